@@ -1,0 +1,46 @@
+// A small result type for operations that touch the environment.
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace common {
+
+enum class StatusCode {
+  kOk,
+  kNotFound,     // the file, folder, key or value does not exist
+  kCorruption,   // the bytes are there but do not parse or authenticate
+  kIoError,      // the system refused (message says which call)
+  kNoSpace,      // ENOSPC or EDQUOT
+  kInvalidArgument,
+};
+
+class Status {
+ public:
+  Status() = default;
+  static Status Ok() { return {}; }
+  static Status NotFound(std::string message) { return {StatusCode::kNotFound, std::move(message)}; }
+  static Status Corruption(std::string message) {
+    return {StatusCode::kCorruption, std::move(message)};
+  }
+  static Status IoError(std::string message) { return {StatusCode::kIoError, std::move(message)}; }
+  static Status NoSpace(std::string message) { return {StatusCode::kNoSpace, std::move(message)}; }
+  static Status InvalidArgument(std::string message) {
+    return {StatusCode::kInvalidArgument, std::move(message)};
+  }
+  // From an errno value of the call named in `what`.
+  static Status FromErrno(int error, const std::string& what);
+
+  bool ok() const { return code_ == StatusCode::kOk; }
+  StatusCode code() const { return code_; }
+  const std::string& message() const { return message_; }
+  // "OK", or "IO error: rename Setting.xml.tmp: No space left on device".
+  std::string ToString() const;
+
+ private:
+  Status(StatusCode code, std::string message) : code_(code), message_(std::move(message)) {}
+  StatusCode code_ = StatusCode::kOk;
+  std::string message_;
+};
+
+}  // namespace common

@@ -1,0 +1,18 @@
+// A URL query ("a=1&authcode=x%20y") by name. Percent escapes and '+' are
+// decoded; the first occurrence of a name wins.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class CNVUrlParam {
+ public:
+  explicit CNVUrlParam(std::string_view query);
+  // Empty when absent.
+  std::string GetValue(std::string_view name) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> pairs_;
+};

@@ -1,0 +1,52 @@
+// The machine-wide registry hive (HKEY_LOCAL_MACHINE) as folders and files:
+// a key path ("Software\Norvo\...\usr\501", parts split at '\') is a folder
+// under the root, a value a file inside it, replaced atomically. Key paths
+// and value names are escaped so that nothing can leave the root: empty
+// parts, ".", "..", '/' and NUL are refused.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/file_system.h"
+
+namespace os {
+
+class RegistryKey {
+ public:
+  RegistryKey(common::FileSystem& fs, std::string folder) : fs_(&fs), folder_(std::move(folder)) {}
+  // A string value (REG_SZ), stored without a terminator.
+  common::Status SetString(std::string_view name, std::string_view data) const;
+  // The stored bytes; NotFound when there is no such value.
+  common::Status QueryString(std::string_view name, std::string& data) const;
+  const std::string& folder() const { return folder_; }
+
+ private:
+  common::FileSystem* fs_;
+  std::string folder_;
+};
+
+class RegistryHive {
+ public:
+  // Root from os::RegistryDirectory().
+  RegistryHive();
+  RegistryHive(common::FileSystem& fs, std::string root);
+
+  // Creates the key and its parents (0700) when missing.
+  std::optional<RegistryKey> CreateKey(std::string_view path) const;
+  // The key when it exists.
+  std::optional<RegistryKey> OpenKey(std::string_view path) const;
+  const std::string& root() const { return root_; }
+
+ private:
+  std::optional<std::string> FolderFor(std::string_view path) const;
+  common::FileSystem* fs_;
+  std::string root_;
+};
+
+// The escaped folder name of one key-path part or file name of a value
+// name; nullopt when refused.
+std::optional<std::string> EscapeRegistryName(std::string_view name);
+
+}  // namespace os

@@ -8,10 +8,10 @@ namespace common {
 
 enum class StatusCode {
   kOk,
-  kNotFound,     // the file, folder, key or value does not exist
-  kCorruption,   // the bytes are there but do not parse or authenticate
-  kIoError,      // the system refused (message says which call)
-  kNoSpace,      // ENOSPC or EDQUOT
+  kNotFound,    // the file, folder, key or value does not exist
+  kCorruption,  // the bytes are there but do not parse or authenticate
+  kIoError,     // the system refused (message says which call)
+  kNoSpace,     // ENOSPC or EDQUOT
   kInvalidArgument,
 };
 
@@ -19,7 +19,9 @@ class Status {
  public:
   Status() = default;
   static Status Ok() { return {}; }
-  static Status NotFound(std::string message) { return {StatusCode::kNotFound, std::move(message)}; }
+  static Status NotFound(std::string message) {
+    return {StatusCode::kNotFound, std::move(message)};
+  }
   static Status Corruption(std::string message) {
     return {StatusCode::kCorruption, std::move(message)};
   }

@@ -2,7 +2,11 @@
 // a key path ("Software\Norvo\...\usr\501", parts split at '\') is a folder
 // under the root, a value a file inside it, replaced atomically. Key paths
 // and value names are escaped so that nothing can leave the root: empty
-// parts, ".", "..", '/' and NUL are refused.
+// names, ".", "..", '/' and NUL are refused (empty parts of a key path, from
+// a leading, trailing or doubled '\', are skipped). Other bytes outside
+// [A-Za-z0-9._-] become %XX, so the folder name is reversible. A value is
+// the file "<escaped name>.value", which no escaped key name can equal.
+// Names compare exactly: Windows ignores case here, but no caller relies on it.
 #pragma once
 
 #include <optional>

@@ -1,0 +1,75 @@
+#include "common/markup.h"
+
+#include <sstream>
+
+#include "common/str_conv.h"
+
+namespace {
+
+// Values must come back exactly as stored: no end-of-line normalisation
+// (a CR LF inside a value stays CR LF), and a value of only blanks is kept
+// when it is an element's single child. Blanks between elements still go.
+constexpr unsigned kParseOptions =
+    (pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single) &
+    ~pugi::parse_eol;
+
+// Indentation goes only between elements: pugixml writes a single text
+// child inline, so an entry's text is never altered.
+constexpr unsigned kFormatOptions = pugi::format_indent;
+
+bool HasOneRootElement(const pugi::xml_document& doc) {
+  int elements = 0;
+  for (pugi::xml_node child : doc.children())
+    if (child.type() == pugi::node_element) ++elements;
+  return elements == 1;
+}
+
+}  // namespace
+
+bool CMarkup::Load(const std::wstring& path) { return Load(path, common::RealFileSystem()); }
+
+bool CMarkup::Load(const std::wstring& path, common::FileSystem& fs) {
+  std::string bytes;
+  if (!fs.ReadFile(CStrConv::unicode_2_utf8(path), bytes).ok()) {
+    doc_.reset();
+    return false;
+  }
+  pugi::xml_parse_result result =
+      doc_.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+  if (!result || !HasOneRootElement(doc_)) {
+    doc_.reset();
+    return false;
+  }
+  return true;
+}
+
+bool CMarkup::Save(const std::wstring& path, int mode) const {
+  return Save(path, common::RealFileSystem(), mode).ok();
+}
+
+common::Status CMarkup::Save(const std::wstring& path, common::FileSystem& fs, int mode) const {
+  return common::WriteFileAtomically(fs, CStrConv::unicode_2_utf8(path), GetDocUtf8(), mode);
+}
+
+bool CMarkup::SetDoc(const std::wstring& text) {
+  return SetDocUtf8(CStrConv::unicode_2_utf8(text));
+}
+
+bool CMarkup::SetDocUtf8(std::string_view text) {
+  pugi::xml_parse_result result =
+      doc_.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+  if (!result || !HasOneRootElement(doc_)) {
+    doc_.reset();
+    return false;
+  }
+  return true;
+}
+
+std::wstring CMarkup::GetDoc() const { return CStrConv::utf8_2_unicode(GetDocUtf8()); }
+
+std::string CMarkup::GetDocUtf8() const {
+  if (!doc_.first_child()) return {};
+  std::ostringstream out;
+  doc_.save(out, "  ", kFormatOptions, pugi::encoding_utf8);
+  return out.str();
+}

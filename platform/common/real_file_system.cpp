@@ -1,0 +1,137 @@
+// The operating system's file system on POSIX calls.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/file_system.h"
+
+namespace common {
+namespace {
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  Status ReadFile(const std::string& path, std::string& bytes) override {
+    bytes.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Status::FromErrno(errno, "open " + path);
+    char chunk[65536];
+    for (;;) {
+      ssize_t got = ::read(fd, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        Status status = Status::FromErrno(errno, "read " + path);
+        ::close(fd);
+        bytes.clear();
+        return status;
+      }
+      if (got == 0) break;
+      bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return Status::Ok();
+  }
+
+  bool Exists(const std::string& path) override {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+  }
+
+  bool IsDirectory(const std::string& path) override {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  }
+
+  Status CreateNew(const std::string& path, int mode, int& fd) override {
+    // O_NOFOLLOW: a planted link must not redirect the write elsewhere.
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                static_cast<mode_t>(mode));
+    if (fd < 0) return Status::FromErrno(errno, "create " + path);
+    return Status::Ok();
+  }
+
+  Status Write(int fd, std::string_view bytes) override {
+    while (!bytes.empty()) {
+      ssize_t done = ::write(fd, bytes.data(), bytes.size());
+      if (done < 0 && errno == EINTR) continue;
+      if (done < 0) return Status::FromErrno(errno, "write");
+      bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    return Status::Ok();
+  }
+
+  Status Sync(int fd) override {
+    while (::fsync(fd) != 0) {
+      if (errno != EINTR) return Status::FromErrno(errno, "fsync");
+    }
+    return Status::Ok();
+  }
+
+  Status Close(int fd) override {
+    // Linux releases the descriptor even when close reports EINTR: never retry.
+    if (::close(fd) != 0 && errno != EINTR) return Status::FromErrno(errno, "close");
+    return Status::Ok();
+  }
+
+  Status Rename(const std::string& from, const std::string& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+      return Status::FromErrno(errno, "rename " + from + " to " + to);
+    return Status::Ok();
+  }
+
+  Status SyncDirectory(const std::string& dir) override {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Status::FromErrno(errno, "open folder " + dir);
+    int error = 0;
+    while (::fsync(fd) != 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    ::close(fd);
+    if (error != 0) return Status::FromErrno(error, "fsync folder " + dir);
+    return Status::Ok();
+  }
+
+  Status Remove(const std::string& path) override {
+    if (::remove(path.c_str()) != 0) return Status::FromErrno(errno, "remove " + path);
+    return Status::Ok();
+  }
+
+  Status MakeDirectories(const std::string& dir, int mode) override {
+    if (dir.empty()) return Status::InvalidArgument("empty folder name");
+    std::size_t end = 0;
+    while (end != std::string::npos) {
+      end = dir.find('/', end + 1);
+      std::string part = dir.substr(0, end);
+      if (part.empty() || ::mkdir(part.c_str(), static_cast<mode_t>(mode)) == 0) continue;
+      if (errno == EEXIST && IsDirectory(part)) continue;
+      return Status::FromErrno(errno, "mkdir " + part);
+    }
+    return Status::Ok();
+  }
+
+  std::vector<std::string> List(const std::string& dir) override {
+    std::vector<std::string> names;
+    DIR* stream = ::opendir(dir.c_str());
+    if (stream == nullptr) return names;
+    while (const dirent* entry = ::readdir(stream)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    ::closedir(stream);
+    return names;
+  }
+};
+
+}  // namespace
+
+FileSystem& RealFileSystem() {
+  static PosixFileSystem fileSystem;
+  return fileSystem;
+}
+
+}  // namespace common

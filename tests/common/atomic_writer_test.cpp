@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "common/faulty_file_system.h"
+#include "common/file_system.h"
+#include "support/test_environment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qlm_test::FaultyFileSystem;
+using qlm_test::FsOp;
+using qlm_test::ReadFileText;
+using qlm_test::WriteFileText;
+
+int ModeOf(const fs::path& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+std::vector<std::string> TemporariesIn(const fs::path& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    if (name.find(".tmp-") != std::string::npos) found.push_back(name);
+  }
+  return found;
+}
+
+class AtomicWriterTest : public ::testing::Test {
+ protected:
+  qlm_test::TestEnvironment env_;
+  fs::path dir_ = env_.dataDir();
+  fs::path target_ = dir_ / "Setting.xml";
+};
+
+TEST_F(AtomicWriterTest, CreatesFoldersAndFileWithPrivateModes) {
+  fs::path nested = dir_ / "a" / "b" / "Setting.ncfg";
+  ASSERT_TRUE(
+      common::WriteFileAtomically(common::RealFileSystem(), nested.string(), "secret").ok());
+  EXPECT_EQ(ReadFileText(nested), "secret");
+  EXPECT_EQ(ModeOf(nested), 0600);
+  EXPECT_EQ(ModeOf(dir_ / "a"), 0700);
+  EXPECT_EQ(ModeOf(dir_ / "a" / "b"), 0700);
+  EXPECT_TRUE(TemporariesIn(nested.parent_path()).empty());
+}
+
+TEST_F(AtomicWriterTest, ReplacesContentWholeIncludingEmptyAndBinary) {
+  WriteFileText(target_, "a much longer old content than the new one");
+  const std::string binary("x\0y\r\n", 5);
+  for (const std::string& bytes : {std::string("new"), std::string(), binary}) {
+    ASSERT_TRUE(
+        common::WriteFileAtomically(common::RealFileSystem(), target_.string(), bytes).ok());
+    EXPECT_EQ(ReadFileText(target_), bytes);
+  }
+  EXPECT_TRUE(TemporariesIn(dir_).empty());
+}
+
+TEST_F(AtomicWriterTest, TemporaryNamesAreHiddenBesideTheTarget) {
+  EXPECT_EQ(common::TemporaryPrefixFor("/x/y/Setting.xml"), "/x/y/.Setting.xml.tmp-");
+  EXPECT_EQ(common::TemporaryPrefixFor("Setting.xml"), "./.Setting.xml.tmp-");
+}
+
+TEST_F(AtomicWriterTest, RefusesPathsWithoutAFileName) {
+  for (std::string path : {dir_.string() + "/", dir_.string() + "/..", std::string()}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(common::WriteFileAtomically(common::RealFileSystem(), path, "x").code(),
+              common::StatusCode::kInvalidArgument);
+  }
+}
+
+struct Fault {
+  const char* name;
+  FsOp op;
+  int error;
+  common::StatusCode code;
+};
+
+class AtomicWriterFaultTest : public AtomicWriterTest,
+                              public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(AtomicWriterFaultTest, FailedSaveKeepsOldFileAndLeavesNoTemporary) {
+  WriteFileText(target_, "old content");
+  FaultyFileSystem faulty;
+  faulty.Fail(GetParam().op, GetParam().error);
+
+  common::Status status = common::WriteFileAtomically(faulty, target_.string(), "new content");
+
+  EXPECT_EQ(status.code(), GetParam().code) << status.ToString();
+  EXPECT_EQ(ReadFileText(target_), "old content");
+  EXPECT_TRUE(TemporariesIn(dir_).empty());
+  if (GetParam().op == FsOp::kWrite || GetParam().op == FsOp::kSync) {
+    EXPECT_EQ(faulty.Calls(FsOp::kRename), 0) << "a file that may be torn was published";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, AtomicWriterFaultTest,
+    ::testing::Values(Fault{"CreateRefused", FsOp::kCreate, EIO, common::StatusCode::kIoError},
+                      Fault{"DiskFullOnWrite", FsOp::kWrite, ENOSPC, common::StatusCode::kNoSpace},
+                      Fault{"QuotaOnWrite", FsOp::kWrite, EDQUOT, common::StatusCode::kNoSpace},
+                      Fault{"WriteError", FsOp::kWrite, EIO, common::StatusCode::kIoError},
+                      Fault{"FsyncError", FsOp::kSync, EIO, common::StatusCode::kIoError},
+                      Fault{"FsyncDiskFull", FsOp::kSync, ENOSPC, common::StatusCode::kNoSpace},
+                      Fault{"CloseError", FsOp::kClose, EIO, common::StatusCode::kIoError},
+                      Fault{"RenameError", FsOp::kRename, EIO, common::StatusCode::kIoError}),
+    [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+TEST_F(AtomicWriterTest, FailedFolderSyncIsReportedAfterTheRename) {
+  WriteFileText(target_, "old content");
+  FaultyFileSystem faulty;
+  faulty.Fail(FsOp::kSyncDirectory, EIO);
+  common::Status status = common::WriteFileAtomically(faulty, target_.string(), "new content");
+  // The rename is done and cannot be undone: the caller learns the save is not durable.
+  EXPECT_FALSE(status.ok());
+  EXPECT_EQ(ReadFileText(target_), "new content");
+  EXPECT_TRUE(TemporariesIn(dir_).empty());
+}
+
+TEST_F(AtomicWriterTest, MissingFolderThatCannotBeMadeFails) {
+  FaultyFileSystem faulty;
+  faulty.Fail(FsOp::kMakeDirectories, ENOSPC);
+  fs::path inMissing = dir_ / "missing" / "Setting.xml";
+  EXPECT_EQ(common::WriteFileAtomically(faulty, inMissing.string(), "x").code(),
+            common::StatusCode::kNoSpace);
+  EXPECT_FALSE(fs::exists(inMissing));
+}
+
+TEST_F(AtomicWriterTest, LeftoversOfTheSameTargetAreRemovedOthersKept) {
+  WriteFileText(dir_ / ".Setting.xml.tmp-999-0", "killed save");
+  WriteFileText(dir_ / ".Setting.xml.tmp-", "bare prefix");
+  WriteFileText(dir_ / ".Setting.xml.tmp-1-7", "another killed save");
+  WriteFileText(dir_ / ".Other.xml.tmp-999-0", "other target");
+  WriteFileText(dir_ / "Setting.xml.tmp-999-0", "not hidden: not ours");
+  WriteFileText(dir_ / ".Setting.xml.bak", "not a temporary");
+
+  ASSERT_TRUE(common::WriteFileAtomically(common::RealFileSystem(), target_.string(), "v").ok());
+
+  EXPECT_FALSE(fs::exists(dir_ / ".Setting.xml.tmp-999-0"));
+  EXPECT_FALSE(fs::exists(dir_ / ".Setting.xml.tmp-"));
+  EXPECT_FALSE(fs::exists(dir_ / ".Setting.xml.tmp-1-7"));
+  EXPECT_TRUE(fs::exists(dir_ / ".Other.xml.tmp-999-0"));
+  EXPECT_TRUE(fs::exists(dir_ / "Setting.xml.tmp-999-0"));
+  EXPECT_TRUE(fs::exists(dir_ / ".Setting.xml.bak"));
+}
+
+TEST_F(AtomicWriterTest, PlantedLinkAtTheTemporaryNameIsNotFollowed) {
+  // Cleaning removes a planted link before the write; the outside file is never touched.
+  fs::path outside = env_.root() / "outside.txt";
+  WriteFileText(outside, "outside");
+  fs::create_symlink(outside, dir_ / (".Setting.xml.tmp-" + std::to_string(::getpid()) + "-0"));
+  ASSERT_TRUE(common::WriteFileAtomically(common::RealFileSystem(), target_.string(), "v").ok());
+  EXPECT_EQ(ReadFileText(outside), "outside");
+  EXPECT_EQ(ReadFileText(target_), "v");
+}
+
+}  // namespace

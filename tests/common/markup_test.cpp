@@ -1,0 +1,256 @@
+#include "common/markup.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "common/common_func.h"
+#include "common/faulty_file_system.h"
+#include "common/str_conv.h"
+#include "support/test_environment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qlm_test::ReadFileText;
+using qlm_test::WriteFileText;
+
+const wchar_t kNewDocument[] =
+    L"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<Settings>\r\n</Settings>";
+
+std::wstring Wide(const fs::path& path) { return CStrConv::utf8_2_unicode(path.string()); }
+
+class MarkupTest : public ::testing::Test {
+ protected:
+  qlm_test::TestEnvironment env_;
+  fs::path file_ = env_.dataDir() / "Setting.xml";
+};
+
+struct Value {
+  const char* name;
+  std::wstring text;
+};
+
+const Value kValues[] = {
+    {"empty", L""},
+    {"one space", L" "},
+    {"spaces only", L"   "},
+    {"tabs and spaces", L"\t \t"},
+    {"new line only", L"\n"},
+    {"CR LF only", L"\r\n"},
+    {"lone CR", L"a\rb"},
+    {"lines", L"first\nsecond\n"},
+    {"CR LF lines", L"first\r\nsecond\r\n"},
+    {"surrounding blanks", L"  padded value  "},
+    {"markup characters", L"<a href=\"x\">&amp;</a> ' \""},
+    {"cdata end", L"]]>"},
+    {"chinese", L"\u4e2d\u6587\u8bbe\u7f6e"},
+    {"beyond the basic plane", L"\U0001F600\U00020000"},
+    {"control character", L"a\x01z"},
+    {"rectangle", L"10,20,300,400"},
+};
+
+TEST_F(MarkupTest, EveryValueRoundTripsExactlyThroughTheFile) {
+  CMarkup doc;
+  ASSERT_TRUE(doc.SetDoc(kNewDocument));
+  for (const Value& v : kValues)
+    ASSERT_TRUE(
+        CommonFunc::SetEntry(doc, L"Application", CStrConv::utf8_2_unicode(v.name), v.text));
+  ASSERT_TRUE(doc.Save(Wide(file_)));
+
+  // Twice through the file: a second save must not drift (whitespace growing, CR lost).
+  for (int round = 0; round < 2; ++round) {
+    CMarkup loaded;
+    ASSERT_TRUE(loaded.Load(Wide(file_)));
+    for (const Value& v : kValues) {
+      SCOPED_TRACE(std::string(v.name) + " round " + std::to_string(round));
+      std::wstring read = L"unchanged";
+      ASSERT_TRUE(
+          CommonFunc::FindEntry(loaded, L"Application", CStrConv::utf8_2_unicode(v.name), read));
+      EXPECT_EQ(read, v.text);
+    }
+    ASSERT_TRUE(loaded.Save(Wide(file_)));
+  }
+}
+
+TEST_F(MarkupTest, EveryValueRoundTripsThroughTheDocumentText) {
+  CMarkup doc;
+  ASSERT_TRUE(doc.SetDoc(kNewDocument));
+  for (const Value& v : kValues)
+    ASSERT_TRUE(CommonFunc::SetEntry(doc, L"User", CStrConv::utf8_2_unicode(v.name), v.text));
+  CMarkup copy;
+  ASSERT_TRUE(copy.SetDoc(doc.GetDoc()));
+  for (const Value& v : kValues) {
+    SCOPED_TRACE(v.name);
+    std::wstring read;
+    ASSERT_TRUE(CommonFunc::FindEntry(copy, L"User", CStrConv::utf8_2_unicode(v.name), read));
+    EXPECT_EQ(read, v.text);
+  }
+  EXPECT_EQ(copy.GetDocUtf8(), doc.GetDocUtf8());
+}
+
+TEST_F(MarkupTest, NewDocumentGetsReadableLayout) {
+  CMarkup doc;
+  ASSERT_TRUE(doc.SetDoc(kNewDocument));
+  std::wstring none;
+  EXPECT_FALSE(CommonFunc::FindEntry(doc, L"Application", L"KSAutoStart", none));
+  ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"KSAutoStart", L"1"));
+  EXPECT_EQ(doc.GetDocUtf8(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<Settings>\n"
+            "  <Application>\n"
+            "    <Entry name=\"KSAutoStart\">1</Entry>\n"
+            "  </Application>\n"
+            "</Settings>\n");
+}
+
+TEST_F(MarkupTest, SetEntryReplacesOnlyTheExactName) {
+  CMarkup doc;
+  ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"Key", L"first"));
+  ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"key", L"lower"));
+  ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"Key", L"second"));
+  ASSERT_TRUE(CommonFunc::SetEntry(doc, L"User", L"Key", L"user"));
+
+  std::wstring value;
+  ASSERT_TRUE(CommonFunc::FindEntry(doc, L"Application", L"Key", value));
+  EXPECT_EQ(value, L"second");
+  ASSERT_TRUE(CommonFunc::FindEntry(doc, L"Application", L"key", value));
+  EXPECT_EQ(value, L"lower");
+  ASSERT_TRUE(CommonFunc::FindEntry(doc, L"User", L"Key", value));
+  EXPECT_EQ(value, L"user");
+  EXPECT_FALSE(CommonFunc::FindEntry(doc, L"Application", L"KEY", value));
+  EXPECT_FALSE(CommonFunc::FindEntry(doc, L"Other", L"Key", value));
+
+  int entries = 0;
+  for (pugi::xml_node entry : doc.Document().child("Settings").child("Application").children())
+    entries += std::string(entry.attribute("name").value()) == "Key";
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(MarkupTest, EntryWithMarkupInsideIsReplacedByPlainText) {
+  CMarkup doc;
+  ASSERT_TRUE(doc.SetDocUtf8(
+      "<Settings><Application><Entry name=\"K\">a<b/>c</Entry></Application></Settings>"));
+  ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"K", L"plain"));
+  std::wstring value;
+  ASSERT_TRUE(CommonFunc::FindEntry(doc, L"Application", L"K", value));
+  EXPECT_EQ(value, L"plain");
+  EXPECT_EQ(doc.GetDocUtf8().find("<b"), std::string::npos);
+}
+
+TEST_F(MarkupTest, UnknownContentSurvivesASave) {
+  WriteFileText(file_,
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                "<Settings version=\"3\">\r\n"
+                "  <Application>\r\n"
+                "    <Entry name=\"KSRetired\">kept</Entry>\r\n"
+                "    <Entry name=\"KSAutoStart\">0</Entry>\r\n"
+                "  </Application>\r\n"
+                "  <Plugin><Entry name=\"X\">y</Entry></Plugin>\r\n"
+                "</Settings>\r\n");
+  CMarkup doc;
+  ASSERT_TRUE(doc.Load(Wide(file_)));
+  ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"KSAutoStart", L"1"));
+  ASSERT_TRUE(doc.Save(Wide(file_)));
+
+  CMarkup again;
+  ASSERT_TRUE(again.Load(Wide(file_)));
+  std::wstring value;
+  ASSERT_TRUE(CommonFunc::FindEntry(again, L"Application", L"KSRetired", value));
+  EXPECT_EQ(value, L"kept");
+  ASSERT_TRUE(CommonFunc::FindEntry(again, L"Application", L"KSAutoStart", value));
+  EXPECT_EQ(value, L"1");
+  ASSERT_TRUE(CommonFunc::FindEntry(again, L"Plugin", L"X", value));
+  EXPECT_EQ(value, L"y");
+  EXPECT_STREQ(again.Document().child("Settings").attribute("version").value(), "3");
+}
+
+TEST_F(MarkupTest, MalformedTextIsRefusedAndLeavesAnEmptyDocument) {
+  const char* texts[] = {
+      "",
+      "   ",
+      "not xml at all",
+      "<Settings>",
+      "<Settings></Setting>",
+      "<a/><b/>",
+      "<Settings><Entry name=\"x>v</Entry></Settings>",
+      "<Settings>\x01</Settings>\xFF<",
+      "<?xml version=\"1.0\"?>",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    CMarkup doc;
+    ASSERT_TRUE(doc.SetDocUtf8("<Settings><Application/></Settings>"));
+    EXPECT_FALSE(doc.SetDocUtf8(text));
+    EXPECT_FALSE(doc.Document().first_child());
+    EXPECT_EQ(doc.GetDoc(), L"");
+
+    WriteFileText(file_, text);
+    CMarkup fromFile;
+    EXPECT_FALSE(fromFile.Load(Wide(file_)));
+    EXPECT_FALSE(fromFile.Document().first_child());
+  }
+}
+
+TEST_F(MarkupTest, MissingOrUnreadableFileLoadsNothing) {
+  CMarkup doc;
+  EXPECT_FALSE(doc.Load(Wide(env_.dataDir() / "absent.xml")));
+
+  WriteFileText(file_, "<Settings/>");
+  qlm_test::FaultyFileSystem faulty;
+  faulty.Fail(qlm_test::FsOp::kRead, EIO);
+  EXPECT_FALSE(doc.Load(Wide(file_), faulty));
+  EXPECT_FALSE(doc.Document().first_child());
+}
+
+TEST_F(MarkupTest, SaveGoesThroughTheSeamAndKeepsTheOldFileOnFailure) {
+  WriteFileText(file_, "<Settings/>");
+  CMarkup doc;
+  ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"K", L"v"));
+  qlm_test::FaultyFileSystem faulty;
+  faulty.Fail(qlm_test::FsOp::kWrite, ENOSPC);
+  EXPECT_EQ(doc.Save(Wide(file_), faulty).code(), common::StatusCode::kNoSpace);
+  EXPECT_EQ(ReadFileText(file_), "<Settings/>");
+}
+
+TEST_F(MarkupTest, UnicodePathsAndUtf16FilesWork) {
+  fs::path unicodeFile = env_.dataDir() / "\xE8\xAE\xBE\xE7\xBD\xAE.xml";
+  CMarkup doc;
+  ASSERT_TRUE(CommonFunc::SetEntry(doc, L"User", L"K", L"\u00e9"));
+  ASSERT_TRUE(doc.Save(Wide(unicodeFile)));
+  EXPECT_TRUE(CommonFunc::FileExists(Wide(unicodeFile)));
+
+  // A UTF-16 file with its byte-order mark, as other tools write.
+  std::u16string text = u"\xFEFF<Settings><User><Entry name=\"K\">\u00e9</Entry></User></Settings>";
+  WriteFileText(file_, std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+  CMarkup utf16;
+  ASSERT_TRUE(utf16.Load(Wide(file_)));
+  std::wstring value;
+  ASSERT_TRUE(CommonFunc::FindEntry(utf16, L"User", L"K", value));
+  EXPECT_EQ(value, L"\u00e9");
+}
+
+TEST_F(MarkupTest, EntriesGoOnlyIntoASettingsDocument) {
+  CMarkup foreign;
+  ASSERT_TRUE(foreign.SetDocUtf8("<Other><Application/></Other>"));
+  std::wstring value;
+  EXPECT_FALSE(CommonFunc::SetEntry(foreign, L"Application", L"K", L"v"));
+  EXPECT_FALSE(CommonFunc::FindEntry(foreign, L"Application", L"K", value));
+
+  CMarkup doc;
+  for (const wchar_t* section : {L"", L"a b", L"1st", L"x/y", L"<x>"}) {
+    EXPECT_FALSE(CommonFunc::SetEntry(doc, section, L"K", L"v"))
+        << CStrConv::unicode_2_utf8(section);
+  }
+  EXPECT_FALSE(CommonFunc::SetEntry(doc, L"Application", L"", L"v"));
+}
+
+TEST_F(MarkupTest, FileExistsOnlyForFiles) {
+  WriteFileText(file_, "x");
+  EXPECT_TRUE(CommonFunc::FileExists(Wide(file_)));
+  EXPECT_FALSE(CommonFunc::FileExists(Wide(env_.dataDir())));
+  EXPECT_FALSE(CommonFunc::FileExists(Wide(env_.dataDir() / "absent")));
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "common/status.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace {
+
+using common::Status;
+using common::StatusCode;
+
+TEST(StatusTest, ErrnoValuesMapToTheirFamily) {
+  struct Case {
+    int error;
+    StatusCode code;
+  };
+  for (const Case& c : {Case{ENOSPC, StatusCode::kNoSpace}, Case{EDQUOT, StatusCode::kNoSpace},
+                        Case{ENOENT, StatusCode::kNotFound}, Case{EIO, StatusCode::kIoError},
+                        Case{EACCES, StatusCode::kIoError}}) {
+    SCOPED_TRACE(c.error);
+    Status status = Status::FromErrno(c.error, "rename a");
+    EXPECT_FALSE(status.ok());
+    EXPECT_EQ(status.code(), c.code);
+  }
+}
+
+TEST(StatusTest, ReadableFormNamesTheCallAndTheSystemReason) {
+  EXPECT_EQ(Status::Ok().ToString(), "OK");
+  EXPECT_EQ(Status::FromErrno(EIO, "rename Setting.xml.tmp").ToString(),
+            "IO error: rename Setting.xml.tmp: Input/output error");
+  EXPECT_EQ(Status::FromErrno(ENOSPC, "write").ToString(),
+            "No space: write: No space left on device");
+  EXPECT_EQ(Status::NotFound("").ToString(), "Not found");
+}
+
+}  // namespace

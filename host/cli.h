@@ -1,0 +1,46 @@
+// The command line of qlm-host, parsed into plain values. Parsing knows only
+// the syntax; checking keys against the catalogue and running the command
+// happen elsewhere, so the parser can be tested without the module.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class Command { kNone, kGet, kSet, kList, kShowUser, kEvents };
+enum class Family { kApplication, kUser };
+
+struct HostOptions {
+  Command command = Command::kNone;
+  Family family = Family::kApplication;
+  std::string key;                        // get, set
+  std::string value;                      // set
+  std::string uid;                        // show-user
+  std::optional<std::string> user;        // --user: logged in around the command
+  std::optional<std::string> nick;        // --nick
+  std::optional<std::string> modulePath;  // --module
+  // --launch: the module reads it from the process arguments itself.
+  std::optional<std::string> launch;
+  bool events = false;
+  bool verbose = false;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  HostOptions options;
+  // One line for stderr; empty when the command line is usable.
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+// `args` are the arguments after the program name. Options may stand before
+// or after the command; "--" ends them, so a value may begin with "--".
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+// "app" or "user".
+const char* FamilyName(Family family);
+
+}  // namespace host

@@ -1,0 +1,64 @@
+// One run of the host with the module: the core and its services, the module
+// started, the user logged in (with --user), and all of it undone in Stop().
+// The command line runs a single command between Start() and Stop(); a
+// window host would run its event loop there, with queued delivery through
+// event_pump.h.
+#pragma once
+
+#include <memory>
+#include <ostream>
+
+#include "cli.h"
+#include "data_core.h"
+#include "host_core.h"
+#include "log_service.h"
+#include "module_library.h"
+#include "net_network.h"
+#include "qlm/setting.h"
+#include "transcript.h"
+
+namespace host {
+
+class HostSession {
+ public:
+  // Problems go to `err`; --verbose lines too.
+  HostSession(const HostOptions& options, std::ostream& err);
+  ~HostSession();
+  HostSession(const HostSession&) = delete;
+  HostSession& operator=(const HostSession&) = delete;
+
+  // Checks the data folder, loads and starts the module, logs the user in.
+  // An exit code; kExitOk when the session is running.
+  int Start();
+  // Logs the user out, announces the quit, shuts the module down. Safe to
+  // call twice and after a failed Start().
+  void Stop();
+
+  // Delivers every queued event now, on the calling (main) thread.
+  void Settle() { core_.events().Drain(); }
+
+  HostCore& core() { return core_; }
+  // The module's settings service, or nullptr.
+  qlm::IQLMSetting* settings();
+  const Transcript& transcript() const { return transcript_; }
+
+ private:
+  void Step(int code, std::intptr_t first);
+
+  const HostOptions& options_;
+  std::ostream& err_;
+  Transcript transcript_;
+  HostCore core_;
+  HostLogService log_;
+  HostNetwork network_;
+  HostDataCore data_;
+  // Last, so the module is closed before the services it may point at go.
+  std::unique_ptr<ModuleLibrary> module_;
+  bool started_ = false;
+  bool loggedIn_ = false;
+};
+
+// The command-line run: Start, the command, Stop, then the --events lines.
+int RunCommandLine(const HostOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace host

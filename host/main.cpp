@@ -1,0 +1,59 @@
+// qlm-host: parses the command line and runs it. Command-line commands need
+// no QApplication; a window command would create one here, start a
+// HostSession, route delivery through DeliverThroughEventLoop and run exec().
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+#include "common/str_conv.h"
+#include "exit_codes.h"
+#include "host_paths.h"
+#include "host_session.h"
+#include "nvcommon/qlm_function.h"
+#include "setting_commands.h"
+#include "show_user.h"
+#include "usage.h"
+#include "user_id.h"
+
+namespace {
+
+// Checks that need no module: a known key and a usable user id.
+std::string CheckBeforeStart(const host::HostOptions& options) {
+  if (std::string problem = host::CheckCommandKey(options); !problem.empty()) return problem;
+  if (options.user) {
+    std::wstring uid = host::FullUserId(CStrConv::utf8_2_unicode(*options.user));
+    std::string problem = host::CheckShortUserId(QLMFunction::GetShortUID(uid));
+    if (!problem.empty()) return "--user: " + problem;
+  }
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  host::ParseResult parsed =
+      host::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const host::HostOptions& options = parsed.options;
+  if (options.help) {
+    std::cout << host::UsageText();
+    return host::kExitOk;
+  }
+  if (options.version) {
+    std::cout << host::VersionText();
+    return host::kExitOk;
+  }
+  if (!parsed.ok()) {
+    std::cerr << "qlm-host: " << parsed.error << '\n';
+    return host::kExitUsage;
+  }
+  if (std::string problem = CheckBeforeStart(options); !problem.empty()) {
+    std::cerr << "qlm-host: " << problem << '\n';
+    return host::kExitUsage;
+  }
+  host::EnsureAppDirectoryVariable();
+  if (options.command == host::Command::kShowUser) {
+    return host::ShowUser(options.uid, std::cout, std::cerr);
+  }
+  return host::RunCommandLine(options, std::cout, std::cerr);
+}

@@ -1,0 +1,175 @@
+// get, set and list against a settings service that behaves as the store's
+// contract says, so buffer handling and messages are checked without the module.
+#include "setting_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <map>
+#include <sstream>
+
+#include "exit_codes.h"
+
+namespace host {
+namespace {
+
+class ContractSettings : public qlm::IQLMSetting {
+ public:
+  int GetAppConfig(const wchar_t* key, wchar_t* buffer, int size, const wchar_t* def) override {
+    return Read(app, key, buffer, size, def);
+  }
+  int SetAppConfig(const wchar_t* key, const wchar_t* value, int) override {
+    app[key] = value;
+    return 0;
+  }
+  int GetUserConfig(const wchar_t* key, wchar_t* buffer, int size, const wchar_t* def) override {
+    return userLoaded ? Read(user, key, buffer, size, def) : -1;
+  }
+  int SetUserConfig(const wchar_t* key, const wchar_t* value, int) override {
+    if (!userLoaded) return -1;
+    user[key] = value;
+    return 0;
+  }
+  int SetTempConfig(int, const wchar_t*, const wchar_t*, int) override { return -1; }
+  int GetTempConfig(int, const wchar_t*, wchar_t*, int, const wchar_t*) override { return -1; }
+  int GetUnsupported(int, const wchar_t*, wchar_t*, int, const wchar_t*) override { return -1; }
+  int SetUnsupported(int, const wchar_t*, const wchar_t*, int) override { return -1; }
+  int PutAppConfig(const wchar_t*, const wchar_t*, int) override { return 0; }
+  int PutUserConfig(const wchar_t*, const wchar_t*, int) override { return 0; }
+  int GetProxyInfo(const char*, int*, char*, int*, int*, char*, char*) override { return 0; }
+  int AddSyncSetting(int, const wchar_t*, const wchar_t*) override { return 0; }
+  int ClearSyncSettings() override { return 0; }
+  int IsUserConfigLoaded() override { return userLoaded ? 1 : 0; }
+
+  std::map<std::wstring, std::wstring> app;
+  std::map<std::wstring, std::wstring> user;
+  bool userLoaded = true;
+  std::vector<int> sizesAsked;
+
+ private:
+  int Read(const std::map<std::wstring, std::wstring>& map, const wchar_t* key, wchar_t* buffer,
+           int size, const wchar_t* def) {
+    sizesAsked.push_back(size);
+    auto it = map.find(key);
+    std::wstring text = it != map.end() ? it->second : def;
+    if (static_cast<int>(text.size()) + 1 > size) {
+      buffer[0] = L'\0';
+      return 1;
+    }
+    std::wmemcpy(buffer, text.c_str(), text.size() + 1);
+    return 0;
+  }
+};
+
+class SettingCommands : public ::testing::Test {
+ protected:
+  int Run(Command command, Family family, std::string key = {}, std::string value = {}) {
+    HostOptions options;
+    options.command = command;
+    options.family = family;
+    options.key = std::move(key);
+    options.value = std::move(value);
+    options.user = "501";
+    out.str({});
+    err.str({});
+    return RunSettingCommand(options, settings, out, err);
+  }
+  ContractSettings settings;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(SettingCommands, GetGrowsTheBufferUntilALongValueFits) {
+  std::wstring longValue(5000, L'v');
+  settings.app[L"KSProxyHost"] = longValue;
+  EXPECT_EQ(Run(Command::kGet, Family::kApplication, "KSProxyHost"), kExitOk);
+  EXPECT_EQ(out.str(), std::string(5000, 'v') + "\n");
+  ASSERT_GT(settings.sizesAsked.size(), 1u);
+  EXPECT_GT(settings.sizesAsked.back(), 5000);
+}
+
+TEST_F(SettingCommands, GetAnswersTheCatalogueDefaultForAnUnstoredKey) {
+  EXPECT_EQ(Run(Command::kGet, Family::kApplication, "KSAppLogLevel"), kExitOk);
+  EXPECT_EQ(out.str(), "0\n");
+}
+
+TEST_F(SettingCommands, SetStoresThroughTheFamilyOfTheCommand) {
+  EXPECT_EQ(Run(Command::kSet, Family::kApplication, "KSAutoHideRun", "1"), kExitOk);
+  EXPECT_EQ(Run(Command::kSet, Family::kUser, "KSNickBuffer", "Zoë"), kExitOk);
+  EXPECT_EQ(settings.app[L"KSAutoHideRun"], L"1");
+  EXPECT_EQ(settings.user[L"KSNickBuffer"], L"Zoë");
+}
+
+TEST_F(SettingCommands, UserCommandsFailClearlyWhenNoUserIsLoaded) {
+  settings.userLoaded = false;
+  struct Case {
+    Command command;
+    std::string key;
+  };
+  for (const Case& c : {Case{Command::kGet, "KSNickBuffer"}, Case{Command::kSet, "KSNickBuffer"},
+                        Case{Command::kList, ""}}) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(Run(c.command, Family::kUser, c.key, "x"), kExitFailure);
+    EXPECT_NE(err.str().find("not loaded"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
+TEST_F(SettingCommands, ListShowsEveryKnownKeyOnceAndHidesSetSecrets) {
+  settings.user[L"KSUnlockPassword"] = L"s3cret";
+  settings.user[L"KSNickBuffer"] = L"Alice";
+  EXPECT_EQ(Run(Command::kList, Family::kUser), kExitOk);
+  std::string text = out.str();
+  EXPECT_NE(text.find("KSNickBuffer=Alice\n"), std::string::npos);
+  EXPECT_NE(text.find("KSUnlockPassword=***\n"), std::string::npos);
+  EXPECT_NE(text.find("KSVisitPassword=\n"), std::string::npos);
+  EXPECT_EQ(text.find("s3cret"), std::string::npos);
+  EXPECT_NE(text.find("KSExtRemoteRequestReadonly="), std::string::npos);
+  for (const char* marker : {"KSKeyBegin", "KSKeyEnd", "KSExtKeyEnd"}) {
+    EXPECT_EQ(text.find(marker), std::string::npos) << marker;
+  }
+  std::size_t lines = 0;
+  for (char ch : text) lines += ch == '\n';
+  EXPECT_EQ(lines, KnownKeys(Family::kUser).size());
+}
+
+TEST_F(SettingCommands, GetOfASecretShowsStars) {
+  settings.app[L"KSProxyPasswd"] = L"hunter2";
+  EXPECT_EQ(Run(Command::kGet, Family::kApplication, "KSProxyPasswd"), kExitOk);
+  EXPECT_EQ(out.str(), "***\n");
+}
+
+TEST(CommandKeys, UnknownKeysAndMarkersAreUsageErrorsThatSayHowToList) {
+  struct Case {
+    Family family;
+    std::string key;
+    std::string mentions;  // empty: accepted
+  };
+  const Case cases[] = {
+      {Family::kApplication, "KSAutoHideRun", ""},
+      {Family::kUser, "KSNickBuffer", ""},
+      {Family::kUser, "KSExtQHRule", ""},
+      {Family::kApplication, "KSNickBuffer", "list app"},  // a user key
+      {Family::kUser, "KSAutoHideRun", "list user"},       // an application key
+      {Family::kApplication, "ksautohiderun", "list app"},
+      {Family::kUser, "KSKeyEnd", "list user"},
+      {Family::kApplication, "", "list app"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    HostOptions options;
+    options.command = Command::kGet;
+    options.family = c.family;
+    options.key = c.key;
+    std::string problem = CheckCommandKey(options);
+    if (c.mentions.empty()) {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_NE(problem.find("unknown"), std::string::npos) << problem;
+      EXPECT_NE(problem.find(c.mentions), std::string::npos) << problem;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace host

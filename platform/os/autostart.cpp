@@ -94,9 +94,9 @@ std::string UnitText(const std::string& executable, bool startsApplication) {
 }
 
 std::string_view Trim(std::string_view text) {
-  std::size_t first = text.find_first_not_of(" \t\r");
+  std::size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 std::vector<std::string_view> Lines(std::string_view text) {

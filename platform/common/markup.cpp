@@ -24,6 +24,17 @@ bool HasOneRootElement(const pugi::xml_document& doc) {
   return elements == 1;
 }
 
+// Leaves `doc` empty unless `bytes` is one well-formed document.
+bool Parse(pugi::xml_document& doc, std::string_view bytes, pugi::xml_encoding encoding) {
+  pugi::xml_parse_result result =
+      doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, encoding);
+  if (!result || !HasOneRootElement(doc)) {
+    doc.reset();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CMarkup::Load(const std::wstring& path) { return Load(path, common::RealFileSystem()); }
@@ -34,13 +45,7 @@ bool CMarkup::Load(const std::wstring& path, common::FileSystem& fs) {
     doc_.reset();
     return false;
   }
-  pugi::xml_parse_result result =
-      doc_.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
-  if (!result || !HasOneRootElement(doc_)) {
-    doc_.reset();
-    return false;
-  }
-  return true;
+  return Parse(doc_, bytes, pugi::encoding_auto);
 }
 
 bool CMarkup::Save(const std::wstring& path, int mode) const {
@@ -55,15 +60,7 @@ bool CMarkup::SetDoc(const std::wstring& text) {
   return SetDocUtf8(CStrConv::unicode_2_utf8(text));
 }
 
-bool CMarkup::SetDocUtf8(std::string_view text) {
-  pugi::xml_parse_result result =
-      doc_.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
-  if (!result || !HasOneRootElement(doc_)) {
-    doc_.reset();
-    return false;
-  }
-  return true;
-}
+bool CMarkup::SetDocUtf8(std::string_view text) { return Parse(doc_, text, pugi::encoding_utf8); }
 
 std::wstring CMarkup::GetDoc() const { return CStrConv::utf8_2_unicode(GetDocUtf8()); }
 

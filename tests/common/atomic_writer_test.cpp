@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 
 #include "common/faulty_file_system.h"
+#include "common/file_mode.h"
 #include "common/file_system.h"
 #include "support/test_environment.h"
 
@@ -14,13 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 using qlm_test::FaultyFileSystem;
 using qlm_test::FsOp;
+using qlm_test::ModeOf;
 using qlm_test::ReadFileText;
 using qlm_test::WriteFileText;
-
-int ModeOf(const fs::path& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
-}
 
 std::vector<std::string> TemporariesIn(const fs::path& dir) {
   std::vector<std::string> found;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "common/common_func.h"
 #include "common/faulty_file_system.h"
@@ -20,6 +21,14 @@ const wchar_t kNewDocument[] =
     L"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<Settings>\r\n</Settings>";
 
 std::wstring Wide(const fs::path& path) { return CStrConv::utf8_2_unicode(path.string()); }
+
+// The entry's value, or nullopt when FindEntry does not find it.
+std::optional<std::wstring> Entry(const CMarkup& doc, const std::wstring& section,
+                                  const std::wstring& key) {
+  std::wstring value;
+  if (!CommonFunc::FindEntry(doc, section, key, value)) return std::nullopt;
+  return value;
+}
 
 class MarkupTest : public ::testing::Test {
  protected:
@@ -65,10 +74,7 @@ TEST_F(MarkupTest, EveryValueRoundTripsExactlyThroughTheFile) {
     ASSERT_TRUE(loaded.Load(Wide(file_)));
     for (const Value& v : kValues) {
       SCOPED_TRACE(std::string(v.name) + " round " + std::to_string(round));
-      std::wstring read = L"unchanged";
-      ASSERT_TRUE(
-          CommonFunc::FindEntry(loaded, L"Application", CStrConv::utf8_2_unicode(v.name), read));
-      EXPECT_EQ(read, v.text);
+      EXPECT_EQ(Entry(loaded, L"Application", CStrConv::utf8_2_unicode(v.name)), v.text);
     }
     ASSERT_TRUE(loaded.Save(Wide(file_)));
   }
@@ -83,9 +89,7 @@ TEST_F(MarkupTest, EveryValueRoundTripsThroughTheDocumentText) {
   ASSERT_TRUE(copy.SetDoc(doc.GetDoc()));
   for (const Value& v : kValues) {
     SCOPED_TRACE(v.name);
-    std::wstring read;
-    ASSERT_TRUE(CommonFunc::FindEntry(copy, L"User", CStrConv::utf8_2_unicode(v.name), read));
-    EXPECT_EQ(read, v.text);
+    EXPECT_EQ(Entry(copy, L"User", CStrConv::utf8_2_unicode(v.name)), v.text);
   }
   EXPECT_EQ(copy.GetDocUtf8(), doc.GetDocUtf8());
 }
@@ -93,8 +97,7 @@ TEST_F(MarkupTest, EveryValueRoundTripsThroughTheDocumentText) {
 TEST_F(MarkupTest, NewDocumentGetsReadableLayout) {
   CMarkup doc;
   ASSERT_TRUE(doc.SetDoc(kNewDocument));
-  std::wstring none;
-  EXPECT_FALSE(CommonFunc::FindEntry(doc, L"Application", L"KSAutoStart", none));
+  EXPECT_EQ(Entry(doc, L"Application", L"KSAutoStart"), std::nullopt);
   ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"KSAutoStart", L"1"));
   EXPECT_EQ(doc.GetDocUtf8(),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -112,15 +115,11 @@ TEST_F(MarkupTest, SetEntryReplacesOnlyTheExactName) {
   ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"Key", L"second"));
   ASSERT_TRUE(CommonFunc::SetEntry(doc, L"User", L"Key", L"user"));
 
-  std::wstring value;
-  ASSERT_TRUE(CommonFunc::FindEntry(doc, L"Application", L"Key", value));
-  EXPECT_EQ(value, L"second");
-  ASSERT_TRUE(CommonFunc::FindEntry(doc, L"Application", L"key", value));
-  EXPECT_EQ(value, L"lower");
-  ASSERT_TRUE(CommonFunc::FindEntry(doc, L"User", L"Key", value));
-  EXPECT_EQ(value, L"user");
-  EXPECT_FALSE(CommonFunc::FindEntry(doc, L"Application", L"KEY", value));
-  EXPECT_FALSE(CommonFunc::FindEntry(doc, L"Other", L"Key", value));
+  EXPECT_EQ(Entry(doc, L"Application", L"Key"), L"second");
+  EXPECT_EQ(Entry(doc, L"Application", L"key"), L"lower");
+  EXPECT_EQ(Entry(doc, L"User", L"Key"), L"user");
+  EXPECT_EQ(Entry(doc, L"Application", L"KEY"), std::nullopt);
+  EXPECT_EQ(Entry(doc, L"Other", L"Key"), std::nullopt);
 
   int entries = 0;
   for (pugi::xml_node entry : doc.Document().child("Settings").child("Application").children())
@@ -133,9 +132,7 @@ TEST_F(MarkupTest, EntryWithMarkupInsideIsReplacedByPlainText) {
   ASSERT_TRUE(doc.SetDocUtf8(
       "<Settings><Application><Entry name=\"K\">a<b/>c</Entry></Application></Settings>"));
   ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"K", L"plain"));
-  std::wstring value;
-  ASSERT_TRUE(CommonFunc::FindEntry(doc, L"Application", L"K", value));
-  EXPECT_EQ(value, L"plain");
+  EXPECT_EQ(Entry(doc, L"Application", L"K"), L"plain");
   EXPECT_EQ(doc.GetDocUtf8().find("<b"), std::string::npos);
 }
 
@@ -156,13 +153,9 @@ TEST_F(MarkupTest, UnknownContentSurvivesASave) {
 
   CMarkup again;
   ASSERT_TRUE(again.Load(Wide(file_)));
-  std::wstring value;
-  ASSERT_TRUE(CommonFunc::FindEntry(again, L"Application", L"KSRetired", value));
-  EXPECT_EQ(value, L"kept");
-  ASSERT_TRUE(CommonFunc::FindEntry(again, L"Application", L"KSAutoStart", value));
-  EXPECT_EQ(value, L"1");
-  ASSERT_TRUE(CommonFunc::FindEntry(again, L"Plugin", L"X", value));
-  EXPECT_EQ(value, L"y");
+  EXPECT_EQ(Entry(again, L"Application", L"KSRetired"), L"kept");
+  EXPECT_EQ(Entry(again, L"Application", L"KSAutoStart"), L"1");
+  EXPECT_EQ(Entry(again, L"Plugin", L"X"), L"y");
   EXPECT_STREQ(again.Document().child("Settings").attribute("version").value(), "3");
 }
 
@@ -226,9 +219,7 @@ TEST_F(MarkupTest, UnicodePathsAndUtf16FilesWork) {
   WriteFileText(file_, std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
   CMarkup utf16;
   ASSERT_TRUE(utf16.Load(Wide(file_)));
-  std::wstring value;
-  ASSERT_TRUE(CommonFunc::FindEntry(utf16, L"User", L"K", value));
-  EXPECT_EQ(value, L"\u00e9");
+  EXPECT_EQ(Entry(utf16, L"User", L"K"), L"\u00e9");
 }
 
 TEST_F(MarkupTest, EntriesGoOnlyIntoASettingsDocument) {

@@ -1,23 +1,19 @@
 #include "os/registry.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
 
 #include "common/faulty_file_system.h"
+#include "common/file_mode.h"
 #include "support/test_environment.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using common::StatusCode;
-
-int ModeOf(const fs::path& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
-}
+using qlm_test::ModeOf;
 
 // Every path below the hive's root, to prove nothing was written elsewhere.
 std::vector<fs::path> Everything(const fs::path& root) {

@@ -1,6 +1,10 @@
 // INI files with Windows profile semantics: section and key names compared
-// without regard to case, values trimmed, the default when absent, the copy
-// cut to the room given (room counts characters without the terminator).
+// without regard to case, values trimmed and stripped of one pair of
+// surrounding quotes (" or '), a ';' inside a value kept, the first of a
+// duplicated key taken, the default (without trailing blanks) when absent,
+// the copy cut to the room given (room counts characters without the
+// terminator). Text is UTF-8, a byte-order mark is skipped, invalid bytes
+// become U+FFFD. A missing or unreadable file reads as all defaults.
 #pragma once
 
 #include <string>
@@ -11,8 +15,9 @@ namespace os {
 std::wstring ReadProfileString(const std::string& path, std::wstring_view section,
                                std::wstring_view key, std::wstring_view defaultValue,
                                std::size_t room = 1023);
-// Leading decimal digits with an optional sign, as GetPrivateProfileInt; the
-// default when the entry is absent.
+// Leading decimal digits with an optional sign, as GetPrivateProfileInt (0
+// when there are none, clamped to int); the default when the entry is absent
+// or empty.
 int ReadProfileInt(const std::string& path, std::wstring_view section, std::wstring_view key,
                    int defaultValue);
 

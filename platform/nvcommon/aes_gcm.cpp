@@ -1,0 +1,79 @@
+#include "nvcommon/aes_gcm.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <memory>
+
+namespace nvcommon {
+namespace {
+
+struct CipherContextFree {
+  void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
+
+const unsigned char* Bytes(std::string_view text) {
+  return reinterpret_cast<const unsigned char*>(text.data());
+}
+unsigned char* Bytes(std::string& text) { return reinterpret_cast<unsigned char*>(text.data()); }
+
+// Feeds the associated data; GCM takes it before any plain or cipher text.
+bool AddAssociated(EVP_CIPHER_CTX* context, std::string_view associated, bool encrypting) {
+  if (associated.empty()) return true;
+  int ignored = 0;
+  const int size = static_cast<int>(associated.size());
+  return encrypting ? EVP_EncryptUpdate(context, nullptr, &ignored, Bytes(associated), size) == 1
+                    : EVP_DecryptUpdate(context, nullptr, &ignored, Bytes(associated), size) == 1;
+}
+
+}  // namespace
+
+std::optional<std::string> SealAesGcm(const AesKey& key, std::string_view plain,
+                                      std::string_view associated) {
+  std::string sealed(kGcmNonceSize + plain.size() + kGcmTagSize, '\0');
+  unsigned char* nonce = Bytes(sealed);
+  unsigned char* body = nonce + kGcmNonceSize;
+  if (RAND_bytes(nonce, static_cast<int>(kGcmNonceSize)) != 1) return std::nullopt;
+
+  CipherContext context(EVP_CIPHER_CTX_new());
+  int written = 0;
+  int finalWritten = 0;
+  if (!context ||
+      EVP_EncryptInit_ex(context.get(), EVP_aes_128_gcm(), nullptr, key.data(), nonce) != 1 ||
+      !AddAssociated(context.get(), associated, true) ||
+      EVP_EncryptUpdate(context.get(), body, &written, Bytes(plain),
+                        static_cast<int>(plain.size())) != 1 ||
+      EVP_EncryptFinal_ex(context.get(), body + written, &finalWritten) != 1 ||
+      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kGcmTagSize),
+                          body + plain.size()) != 1)
+    return std::nullopt;
+  return sealed;
+}
+
+std::optional<std::string> OpenAesGcm(const AesKey& key, std::string_view sealed,
+                                      std::string_view associated) {
+  if (sealed.size() < kGcmNonceSize + kGcmTagSize) return std::nullopt;
+  const std::string_view nonce = sealed.substr(0, kGcmNonceSize);
+  const std::string_view body =
+      sealed.substr(kGcmNonceSize, sealed.size() - kGcmNonceSize - kGcmTagSize);
+  std::string tag(sealed.substr(sealed.size() - kGcmTagSize));
+  std::string plain(body.size(), '\0');
+
+  CipherContext context(EVP_CIPHER_CTX_new());
+  int written = 0;
+  int finalWritten = 0;
+  if (!context ||
+      EVP_DecryptInit_ex(context.get(), EVP_aes_128_gcm(), nullptr, key.data(), Bytes(nonce)) !=
+          1 ||
+      !AddAssociated(context.get(), associated, false) ||
+      EVP_DecryptUpdate(context.get(), Bytes(plain), &written, Bytes(body),
+                        static_cast<int>(body.size())) != 1 ||
+      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kGcmTagSize),
+                          Bytes(tag)) != 1 ||
+      EVP_DecryptFinal_ex(context.get(), Bytes(plain) + written, &finalWritten) != 1)
+    return std::nullopt;
+  return plain;
+}
+
+}  // namespace nvcommon

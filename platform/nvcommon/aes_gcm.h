@@ -1,0 +1,28 @@
+// AES-128-GCM in the one form both enciphered formats of the library use:
+// nonce (12 bytes), ciphertext, tag (16 bytes), with optional associated
+// data that is authenticated but not stored.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nvcommon {
+
+inline constexpr std::size_t kAesKeySize = 16;
+inline constexpr std::size_t kGcmNonceSize = 12;
+inline constexpr std::size_t kGcmTagSize = 16;
+
+using AesKey = std::array<unsigned char, kAesKeySize>;
+
+// nonce || ciphertext || tag with a fresh random nonce; nullopt when the
+// random source or the cipher fails.
+std::optional<std::string> SealAesGcm(const AesKey& key, std::string_view plain,
+                                      std::string_view associated = {});
+// The plain text; nullopt when `sealed` is too short or does not authenticate.
+std::optional<std::string> OpenAesGcm(const AesKey& key, std::string_view sealed,
+                                      std::string_view associated = {});
+
+}  // namespace nvcommon

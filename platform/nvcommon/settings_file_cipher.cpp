@@ -1,0 +1,72 @@
+#include "nvcommon/settings_file_cipher.h"
+
+#include <algorithm>
+
+#include "common/file_system.h"
+#include "common/markup.h"
+#include "common/str_conv.h"
+#include "nvcommon/qlm_function.h"
+
+namespace nvcommon {
+namespace {
+
+std::string Header() { return std::string(kSettingsFileMagic) + kSettingsFileVersion; }
+
+}  // namespace
+
+std::optional<std::string> SealSettingsDocument(std::string_view plain, const AesKey& key) {
+  const std::string header = Header();
+  std::optional<std::string> sealed = SealAesGcm(key, plain, header);
+  if (!sealed) return std::nullopt;
+  return header + *sealed;
+}
+
+bool OpenSettingsDocument(std::string_view bytes, const AesKey& key, std::string& plain) {
+  plain.clear();
+  const std::string header = Header();
+  if (!bytes.starts_with(header)) return false;
+  std::optional<std::string> opened = OpenAesGcm(key, bytes.substr(header.size()), header);
+  if (!opened) return false;
+  plain = std::move(*opened);
+  return true;
+}
+
+}  // namespace nvcommon
+
+namespace QLMFunction {
+namespace {
+
+std::optional<nvcommon::AesKey> FileKey(const unsigned char* key, int keyLength) {
+  if (key == nullptr || keyLength < static_cast<int>(nvcommon::kAesKeySize)) return std::nullopt;
+  nvcommon::AesKey fileKey{};
+  std::copy_n(key, fileKey.size(), fileKey.begin());
+  return fileKey;
+}
+
+}  // namespace
+
+bool SaveXMLEncrypt(const CMarkup& doc, const std::wstring& path, const unsigned char* key,
+                    int keyLength) {
+  std::optional<nvcommon::AesKey> fileKey = FileKey(key, keyLength);
+  if (!fileKey) return false;
+  std::optional<std::string> sealed = nvcommon::SealSettingsDocument(doc.GetDocUtf8(), *fileKey);
+  if (!sealed) return false;
+  return common::WriteFileAtomically(common::RealFileSystem(), CStrConv::unicode_2_utf8(path),
+                                     *sealed, 0600)
+      .ok();
+}
+
+bool LoadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char* key,
+                    int keyLength) {
+  doc.Document().reset();
+  std::optional<nvcommon::AesKey> fileKey = FileKey(key, keyLength);
+  std::string bytes;
+  std::string plain;
+  if (!fileKey ||
+      !common::RealFileSystem().ReadFile(CStrConv::unicode_2_utf8(path), bytes).ok() ||
+      !nvcommon::OpenSettingsDocument(bytes, *fileKey, plain))
+    return false;
+  return doc.SetDocUtf8(plain);
+}
+
+}  // namespace QLMFunction

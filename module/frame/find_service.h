@@ -1,0 +1,16 @@
+// Looks a host service up by name through the core.
+#pragma once
+
+#include "qlm/app_core.h"
+
+namespace qlm_module {
+
+// The service, or nullptr when there is no core or the host has none by that name.
+template <typename T>
+T* FindHostService(qlm::IAppCore* core, const wchar_t* name) {
+  void* place = nullptr;
+  if (core == nullptr || core->GetInterface(name, &place) != 0) return nullptr;
+  return static_cast<T*>(place);
+}
+
+}  // namespace qlm_module

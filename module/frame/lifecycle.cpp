@@ -1,0 +1,107 @@
+#include "frame/lifecycle.h"
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "common/file_system.h"
+#include "frame/find_service.h"
+#include "frame/module_context.h"
+#include "nvcommon/nv_start_helper.h"
+#include "nvcommon/qlm_function.h"
+#include "os/environment.h"
+#include "os/registry.h"
+#include "qlm/events.h"
+#include "qlm/host_services.h"
+#include "qlm/services.h"
+#include "settings/cqlm_setting.h"
+#include "settings/text_number.h"
+
+namespace qlm_module {
+namespace {
+
+constexpr int kLogLevelBufferSize = 40960;
+constexpr int kHostLogLevel = 200;
+
+// The product configuration can ask for the client's system service to be
+// set up so that it starts the application.
+void SetUpServiceAutoStart() {
+  std::wstring value;
+  if (!QLMFunction::GetNVSetting(L"ServiceStart", value)) return;
+  if (TextToInt(value) != 1) return;
+  if (CNVStartHelper::GetServiceAutoStartApp()) return;
+  if (!CNVStartHelper::InstallService()) {
+    QLMFunction::WriteLog(L"CNVStartHelper::InstallService Failed.");
+    return;
+  }
+  if (CNVStartHelper::SetServiceAutoStartApp(1)) {
+    QLMFunction::WriteLog(L"CNVStartHelper::SetServiceAutoStartApp Succeed.");
+  }
+}
+
+void PassLogLevelOn(ModuleContext& module) {
+  std::vector<wchar_t> buffer(kLogLevelBufferSize, L'\0');
+  module.store->GetAppConfig(L"KSAppLogLevel", buffer.data(), kLogLevelBufferSize, L"0");
+  if (TextToInt(buffer.data()) <= 0) return;
+  if (auto* log = FindHostService<qlm::ILogService>(module.core, qlm::kServiceLog)) {
+    log->SetLogLevel(kHostLogLevel);
+  }
+}
+
+void Publish(ModuleContext& module) {
+  qlm::IAppCore* core = module.core;
+  if (core == nullptr) return;
+  core->RegisterInterface(qlm::kServiceSetting, static_cast<qlm::IQLMSetting*>(module.store.get()));
+  if (module.window) {
+    core->RegisterInterface(qlm::kServiceSystemSet, &module.window->Published());
+  }
+  if (module.lock) {
+    core->RegisterInterface(qlm::kServiceSystemLock, &module.lock->Published());
+  }
+}
+
+}  // namespace
+
+int Startup(qlm::IAppCore* core) {
+  ModuleContext& module = Module();
+  module.core = core;
+  if (!module.store) {
+    module.store = std::make_unique<CQLMSetting>(module, common::RealFileSystem(),
+                                                 os::RegistryHive(), &os::ProcessCommandLine);
+  }
+  module.store->LoadAppSettings();
+  if (!module.lock) module.lock = CreateLockService(module);
+  if (!module.window) module.window = CreateSettingsWindowService(module);
+
+  SetUpServiceAutoStart();
+  PassLogLevelOn(module);
+  Publish(module);
+
+  if (auto* events = FindHostService<qlm::IEventManager>(core, qlm::kServiceEventManager)) {
+    events->AddHandler(qlm::kEventHandlerKind,
+                       static_cast<qlm::IEventHandler*>(module.store.get()));
+  }
+  return 0;
+}
+
+int Shutdown() {
+  ModuleContext& module = Module();
+  if (module.store) {
+    if (auto* events =
+            FindHostService<qlm::IEventManager>(module.core, qlm::kServiceEventManager)) {
+      events->RemoveHandler(static_cast<qlm::IEventHandler*>(module.store.get()));
+    }
+  }
+  if (module.window) module.window->Published().CloseSettingsWnd();
+  if (module.lock) {
+    module.lock->CloseUnlockWindow(LockService::CloseMode::kPost);
+    module.lock.reset();
+  }
+  module.window.reset();
+  module.store.reset();
+  // The host's core may go away with the module; nothing reaches it now.
+  module.core = nullptr;
+  return 0;
+}
+
+}  // namespace qlm_module

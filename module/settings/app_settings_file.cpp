@@ -1,0 +1,86 @@
+// "Setting.xml": the application family, loaded once at start-up and saved
+// after every accepted application write.
+#include <ctime>
+#include <string>
+
+#include "common/common_func.h"
+#include "common/file_system.h"
+#include "common/markup.h"
+#include "common/str_conv.h"
+#include "nvcommon/qlm_function.h"
+#include "nvcommon/setting_catalogue.h"
+#include "settings/cqlm_setting.h"
+#include "settings/settings_document.h"
+
+namespace {
+
+// "20240131-235959", local time.
+std::string TimestampNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32] = {};
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+}  // namespace
+
+int CQLMSetting::LoadAppSettings() {
+  CMarkup doc;
+  if (appFilePath_.empty() || !doc.Load(appFilePath_, fileSystem_)) {
+    if (!appFilePath_.empty() && fileSystem_.Exists(CStrConv::unicode_2_utf8(appFilePath_))) {
+      QLMFunction::WriteLog(L"Setting.xml cannot be read; the defaults apply");
+    }
+    ApplyProxyPresetFile();
+    TakeStartupStateFromSystem();
+    ApplyAppOverrides(0, nvcommon::kAppKeyCount - 1);
+    return 0;
+  }
+  for (const nvcommon::SettingKey& key : nvcommon::AppSettingKeys()) {
+    std::wstring value;
+    if (CommonFunc::FindEntry(doc, kAppSection, key.name, value)) {
+      appSettings_.insert_or_assign(key.name, std::move(value));
+    }
+  }
+  ApplyAppOverrides(0, nvcommon::kAppKeyCount - 1);
+  ApplyProxyPresetFile();
+  TakeStartupStateFromSystem();
+  // The proxy preset stays as created: this build does not fill it yet.
+  return 1;
+}
+
+void CQLMSetting::SaveAppSettings() {
+  if (appFilePath_.empty()) return;
+  CMarkup doc;
+  // Entries of keys the store does not know stay as the file holds them, so
+  // the document is read back before the map is written into it.
+  if (!doc.Load(appFilePath_, fileSystem_)) {
+    if (fileSystem_.Exists(CStrConv::unicode_2_utf8(appFilePath_)) && !MoveCorruptAppFileAside()) {
+      return;
+    }
+    StartNewSettingsDocument(doc);
+  }
+  for (const auto& [key, value] : appSettings_) CommonFunc::SetEntry(doc, kAppSection, key, value);
+  common::Status status = doc.Save(appFilePath_, fileSystem_);
+  if (!status.ok()) {
+    QLMFunction::WriteLogFormat(L"Save application setting error: %s", status.ToString());
+  }
+}
+
+// A file that cannot be read is kept under a new name, so that replacing it
+// with the settings in memory never destroys what it held.
+bool CQLMSetting::MoveCorruptAppFileAside() {
+  const std::string path = CStrConv::unicode_2_utf8(appFilePath_);
+  const std::string base = path + ".corrupt-" + TimestampNow();
+  std::string aside = base;
+  for (int n = 2; fileSystem_.Exists(aside); ++n) aside = base + "-" + std::to_string(n);
+  common::Status status = fileSystem_.Rename(path, aside);
+  if (!status.ok()) {
+    QLMFunction::WriteLogFormat(
+        L"Setting.xml cannot be read and was not moved aside (%s); not saved", status.ToString());
+    return false;
+  }
+  QLMFunction::WriteLogFormat(L"Setting.xml cannot be read; moved aside to %s", aside);
+  return true;
+}

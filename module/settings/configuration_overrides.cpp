@@ -1,0 +1,105 @@
+// What the installation forces over the user's choice: the proxy preset of
+// "Data/Custom.ini", the AppSetting and UsrSetting sections of
+// "Data/ExtendCfg.ini" (both only read), and the system's actual start-up
+// configuration.
+#include <algorithm>
+#include <cwctype>
+#include <string>
+
+#include "common/str_conv.h"
+#include "nvcommon/nv_start_helper.h"
+#include "nvcommon/qlm_function.h"
+#include "nvcommon/setting_catalogue.h"
+#include "os/ini_profile.h"
+#include "settings/cqlm_setting.h"
+
+namespace {
+
+constexpr std::size_t kOverrideRoom = 1023;
+
+// <app dir>/Data/<name>, or empty without an installation folder.
+std::string InstallationDataFile(const wchar_t* name) {
+  std::wstring directory;
+  if (!QLMFunction::GetAppDirectory(directory)) return {};
+  return CStrConv::unicode_2_utf8(directory + L"Data/" + name);
+}
+
+bool EqualsIgnoringCase(std::wstring_view text, std::wstring_view lowerCase) {
+  return std::equal(
+      text.begin(), text.end(), lowerCase.begin(), lowerCase.end(),
+      [](wchar_t a, wchar_t b) { return static_cast<wchar_t>(std::towlower(a)) == b; });
+}
+
+}  // namespace
+
+void CQLMSetting::ApplyProxyPresetFile() {
+  const std::string path = InstallationDataFile(L"Custom.ini");
+  if (path.empty()) return;
+  const std::wstring type = os::ReadProfileString(path, L"Proxy", L"Type", L"", 127);
+  if (type.empty()) return;
+  const std::wstring server = os::ReadProfileString(path, L"Proxy", L"Server", L"", 1023);
+  const bool http = EqualsIgnoringCase(type, L"http");
+  const bool socks = EqualsIgnoringCase(type, L"socks5");
+  int useProxy = 0;
+  if ((http || socks) && !server.empty()) {
+    useProxy = 1;
+  } else if (!EqualsIgnoringCase(type, L"none")) {
+    return;
+  }
+  const int port = os::ReadProfileInt(path, L"Proxy", L"Port", 80);
+  const int authorize = os::ReadProfileInt(path, L"Proxy", L"Authorize", 0);
+  const std::wstring user = os::ReadProfileString(path, L"Proxy", L"User", L"", 255);
+  const std::wstring password = os::ReadProfileString(path, L"Proxy", L"Pwd", L"", 255);
+
+  SetAppConfig(L"KSProxyUseProxy", std::to_wstring(useProxy).c_str(), 0);
+  SetAppConfig(L"KSProxyType", http ? L"1" : socks ? L"2" : L"0", 0);
+  SetAppConfig(L"KSProxyHost", server.c_str(), 0);
+  SetAppConfig(L"KSProxyPort", std::to_wstring(port).c_str(), 0);
+  SetAppConfig(L"KSProxyNeedAuth", std::to_wstring(authorize).c_str(), 0);
+  SetAppConfig(L"KSProxyUsername", user.c_str(), 0);
+  SetAppConfig(L"KSProxyPasswd", password.c_str(), 0);
+}
+
+void CQLMSetting::ApplyAppOverrides(int firstId, int lastId) {
+  const std::string path = InstallationDataFile(L"ExtendCfg.ini");
+  int count = 0;
+  for (int id = firstId; id <= lastId && !path.empty(); ++id) {
+    const nvcommon::SettingKey* key = nvcommon::FindAppKey(id);
+    if (key == nullptr) continue;
+    std::wstring value =
+        os::ReadProfileString(path, L"AppSetting", key->name, key->defaultValue, kOverrideRoom);
+    if (value.empty() || value == key->defaultValue) continue;
+    appSettings_.insert_or_assign(key->name, std::move(value));
+    ++count;
+  }
+  QLMFunction::WriteLogFormat(L"LoadExtendAppSetting %d", count);
+}
+
+void CQLMSetting::ApplyUserOverrides() {
+  const std::string path = InstallationDataFile(L"ExtendCfg.ini");
+  int count = 0;
+  for (int id = nvcommon::kUserFirstSetting; id < nvcommon::kUserSettingsEnd && !path.empty();
+       ++id) {
+    const nvcommon::SettingKey* key = nvcommon::FindUserKey(id);
+    if (key == nullptr || key->defaultValue[0] == L'\0') continue;
+    std::wstring value =
+        os::ReadProfileString(path, L"UsrSetting", key->name, key->defaultValue, kOverrideRoom);
+    if (value.empty() || value == key->defaultValue) continue;
+    userSettings_.insert_or_assign(key->name, std::move(value));
+    ++count;
+  }
+  QLMFunction::WriteLogFormat(L"LoadExtendUsrSetting %d", count);
+}
+
+void CQLMSetting::TakeStartupStateFromSystem() {
+  int registryFlag = 0;
+  CNVStartHelper::GetAutoStartReg(registryFlag);
+  const bool serviceStartsApp =
+      CNVStartHelper::IsServiceRegisted() && CNVStartHelper::GetServiceAutoStartApp();
+  const int autoStart = (serviceStartsApp || registryFlag != 0) ? 1 : 0;
+  const int serviceRun = CNVStartHelper::IsServiceRegisted() ? 1 : 0;
+  appSettings_.insert_or_assign(L"KSAutoStart", autoStart ? L"1" : L"0");
+  appSettings_.insert_or_assign(L"KSServiceRun", serviceRun ? L"1" : L"0");
+  appSettings_.insert_or_assign(L"KSAppStartUpMode",
+                                std::to_wstring(autoStart) + std::to_wstring(serviceRun));
+}

@@ -1,0 +1,150 @@
+#include "settings/cqlm_setting.h"
+
+#include <cwchar>
+#include <utility>
+
+#include "frame/module_context.h"
+#include "nvcommon/qlm_function.h"
+#include "nvcommon/setting_catalogue.h"
+#include "os/registry.h"
+#include "qlm/events.h"
+#include "settings/nickname_publisher.h"
+#include "settings/settings_document.h"
+#include "settings/user_settings_key.h"
+
+namespace {
+
+// Copies `text` with its terminator; a text that does not fit leaves an empty
+// buffer and a non-zero result.
+int CopyOut(std::wstring_view text, wchar_t* buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 1;
+  if (text.size() + 1 > static_cast<std::size_t>(size)) {
+    buffer[0] = L'\0';
+    return 1;
+  }
+  std::wmemcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = L'\0';
+  return 0;
+}
+
+// The caller's default, replaced by a stored value (an empty one included).
+int Answer(const SettingMap& map, const wchar_t* key, wchar_t* buffer, int size,
+           const wchar_t* defaultValue) {
+  int status = CopyOut(defaultValue != nullptr ? defaultValue : L"", buffer, size);
+  if (key == nullptr) return status;
+  auto it = map.find(std::wstring_view(key));
+  if (it != map.end()) status = CopyOut(it->second, buffer, size);
+  return status;
+}
+
+}  // namespace
+
+CQLMSetting::CQLMSetting(qlm_module::ModuleContext& module, common::FileSystem& fileSystem,
+                         const os::RegistryHive& registry, CommandLineSource commandLine)
+    : module_(module),
+      fileSystem_(fileSystem),
+      registry_(std::make_unique<os::RegistryHive>(registry)),
+      commandLine_(std::move(commandLine)) {
+  for (const nvcommon::SettingKey& key : nvcommon::AppSettingKeys()) {
+    if (key.defaultValue[0] != L'\0') appSettings_.emplace(key.name, key.defaultValue);
+  }
+  std::wstring directory;
+  // Without an application data folder there is nowhere to save; the path
+  // stays empty and saves are skipped rather than landing in the working
+  // folder.
+  if (QLMFunction::GetAppDataDirectory(directory, 1))
+    appFilePath_ = directory + kAppSettingsFileName;
+}
+
+CQLMSetting::~CQLMSetting() = default;
+
+qlm::IAppCore* CQLMSetting::core() const { return module_.core; }
+
+void CQLMSetting::Notify(int code, const std::wstring& key, const std::wstring& value) {
+  if (core() == nullptr) return;
+  QLMFunction::NotifyEvent(core(), code, reinterpret_cast<std::intptr_t>(key.c_str()),
+                           reinterpret_cast<std::intptr_t>(value.c_str()), qlm::kEventFlag);
+}
+
+int CQLMSetting::GetAppConfig(const wchar_t* key, wchar_t* buffer, int size,
+                              const wchar_t* defaultValue) {
+  return Answer(appSettings_, key, buffer, size, defaultValue);
+}
+
+int CQLMSetting::SetAppConfig(const wchar_t* key, const wchar_t* value, int) {
+  if (key == nullptr || value == nullptr) return 0;
+  auto it = appSettings_.find(std::wstring_view(key));
+  if (it != appSettings_.end() && it->second == value) return 0;
+  // Copies: the map may change while the host handles the events.
+  std::wstring name(key);
+  std::wstring text(value);
+  appSettings_.insert_or_assign(name, text);
+  Notify(qlm::kEventAppSettingChanged, name, text);
+  if (name == L"KSAppStartUpMode") Notify(qlm::kEventStartupModeChanged, name, text);
+  SaveAppSettings();
+  return 0;
+}
+
+int CQLMSetting::GetUserConfig(const wchar_t* key, wchar_t* buffer, int size,
+                               const wchar_t* defaultValue) {
+  if (!UserLoaded()) return -1;
+  return Answer(userSettings_, key, buffer, size, defaultValue);
+}
+
+int CQLMSetting::SetUserConfig(const wchar_t* key, const wchar_t* value, int) {
+  if (!UserLoaded()) return -1;
+  if (key == nullptr || value == nullptr) return 0;
+  QLMFunction::WriteLogFormat(1, L"SetUserConfig %s : %s", key,
+                              nvcommon::IsPasswordKey(key) ? L"" : value);
+  auto it = userSettings_.find(std::wstring_view(key));
+  if (it != userSettings_.end() && it->second == value) return 0;
+  std::wstring name(key);
+  std::wstring text(value);
+  userSettings_.insert_or_assign(name, text);
+  if (name == L"KSNickBuffer") PublishNickname(core(), text);
+  Notify(qlm::kEventUserSettingChanged, name, text);
+  SaveUserSettings();
+  return 0;
+}
+
+int CQLMSetting::SetTempConfig(int, const wchar_t* key, const wchar_t* value, int) {
+  if (!UserLoaded()) return -1;
+  if (key == nullptr || value == nullptr) return -1;
+  auto it = tempSettings_.find(std::wstring_view(key));
+  if (it != tempSettings_.end() && it->second == value) return 0;
+  tempSettings_.insert_or_assign(std::wstring(key), std::wstring(value));
+  return -1;
+}
+
+int CQLMSetting::GetTempConfig(int, const wchar_t* key, wchar_t* buffer, int size,
+                               const wchar_t* defaultValue) {
+  if (!UserLoaded()) return -1;
+  return Answer(tempSettings_, key, buffer, size, defaultValue);
+}
+
+int CQLMSetting::GetUnsupported(int, const wchar_t*, wchar_t*, int, const wchar_t*) { return -1; }
+
+int CQLMSetting::SetUnsupported(int, const wchar_t*, const wchar_t*, int) { return -1; }
+
+int CQLMSetting::PutAppConfig(const wchar_t* key, const wchar_t* value, int) {
+  if (key != nullptr && value != nullptr) appSettings_.insert_or_assign(key, value);
+  return 0;
+}
+
+int CQLMSetting::PutUserConfig(const wchar_t* key, const wchar_t* value, int) {
+  if (key != nullptr && value != nullptr) pendingUserSettings_.insert_or_assign(key, value);
+  return 0;
+}
+
+int CQLMSetting::GetProxyInfo(const char*, int*, char*, int*, int*, char*, char*) {
+  // The installation's preset and overrides still take effect on the
+  // settings, as on every query.
+  ApplyProxyPresetFile();
+  ApplyAppOverrides(nvcommon::kAppProxyFirst, nvcommon::kAppProxyLast);
+  // The proxy preset is not filled from the settings in this build and the
+  // system proxy is not consulted, so there is no proxy to answer with: the
+  // caller's places stay untouched and the client connects directly.
+  return 0;
+}
+
+int CQLMSetting::IsUserConfigLoaded() { return userLoaded_; }

@@ -1,0 +1,156 @@
+// The client's settings store, published as "setting_interface".
+//
+// It keeps the application settings and those of the logged-in user in
+// memory, answers reads and writes by key name, announces every accepted
+// change to the host (701, 702, and 710 for the start-up mode) and saves the
+// changed family at once: "Setting.xml" for the application family, the
+// enciphered "Setting.ncfg" plus its registry copy for the user family. It is
+// also the module's handler of host events (login, logout, quit, ...).
+//
+// Threads: none of its own and no locks; callers and the host's event
+// delivery must not enter it concurrently. A failed save is logged, the value
+// stays in memory, and the next accepted write saves again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qlm/app_core.h"
+#include "qlm/setting.h"
+#include "settings/proxy_preset.h"
+#include "settings/setting_map.h"
+
+namespace common {
+class FileSystem;
+}
+namespace os {
+class RegistryHive;
+}
+namespace qlm_module {
+struct ModuleContext;
+}
+class CMarkup;
+struct UserSettingsKey;
+
+class CQLMSetting final : public qlm::IQLMSetting, public qlm::IEventHandler {
+ public:
+  // The host's command line, as the process was started.
+  using CommandLineSource = std::function<std::wstring()>;
+
+  // `module` gives the core and the other services (each may be absent);
+  // `fileSystem` carries the "Setting.xml" saves; `registry` is the
+  // machine-wide hive of the user settings' registry copy. Enters the
+  // application defaults; the application file is read by LoadAppSettings.
+  CQLMSetting(qlm_module::ModuleContext& module, common::FileSystem& fileSystem,
+              const os::RegistryHive& registry, CommandLineSource commandLine);
+  ~CQLMSetting();
+  CQLMSetting(const CQLMSetting&) = delete;
+  CQLMSetting& operator=(const CQLMSetting&) = delete;
+
+  // qlm::IQLMSetting
+  int GetAppConfig(const wchar_t* key, wchar_t* buffer, int size,
+                   const wchar_t* defaultValue) override;
+  int SetAppConfig(const wchar_t* key, const wchar_t* value, int reserved) override;
+  int GetUserConfig(const wchar_t* key, wchar_t* buffer, int size,
+                    const wchar_t* defaultValue) override;
+  int SetUserConfig(const wchar_t* key, const wchar_t* value, int reserved) override;
+  int SetTempConfig(int reserved, const wchar_t* key, const wchar_t* value, int reserved2) override;
+  int GetTempConfig(int reserved, const wchar_t* key, wchar_t* buffer, int size,
+                    const wchar_t* defaultValue) override;
+  int GetUnsupported(int reserved, const wchar_t* key, wchar_t* buffer, int size,
+                     const wchar_t* defaultValue) override;
+  int SetUnsupported(int reserved, const wchar_t* key, const wchar_t* value,
+                     int reserved2) override;
+  int PutAppConfig(const wchar_t* key, const wchar_t* value, int reserved) override;
+  int PutUserConfig(const wchar_t* key, const wchar_t* value, int reserved) override;
+  int GetProxyInfo(const char* target, int* type, char* host, int* port, int* needAuth, char* user,
+                   char* password) override;
+  int AddSyncSetting(int flag, const wchar_t* key, const wchar_t* value) override;
+  int ClearSyncSettings() override;
+  int IsUserConfigLoaded() override;
+
+  // qlm::IEventHandler: always 0.
+  int OnEvent(int code, std::intptr_t first, std::intptr_t second) override;
+
+  // Reads "Setting.xml" and applies the installation's overrides and the
+  // system's start-up state. 1 when the file was read, else 0.
+  int LoadAppSettings();
+
+  // Hands a visit code from the "-appStartup" launch parameter to the user's
+  // settings. 0, or -1 for a malformed parameter.
+  int ApplyLaunchAuthCode();
+
+  // Whether `key` is centrally managed: KSExtSyncSettings is non-zero and the
+  // host listed the key.
+  bool IsManagedSetting(std::wstring_view key);
+
+  ProxyPreset& proxyPreset() { return proxyPreset_; }
+  const std::wstring& appFilePath() const { return appFilePath_; }
+  const std::wstring& userDataDirectory() const { return userDataDirectory_; }
+  const std::wstring& userFilePath() const { return userFilePath_; }
+
+ private:
+  struct SyncSetting {
+    unsigned char flag;
+    std::wstring key;
+    std::wstring value;
+  };
+
+  bool UserLoaded() const { return !userFilePath_.empty(); }
+  qlm::IAppCore* core() const;
+  void Notify(int code, const std::wstring& key, const std::wstring& value);
+
+  // Application file and overrides (app_settings_file.cpp,
+  // configuration_overrides.cpp).
+  void SaveAppSettings();
+  bool MoveCorruptAppFileAside();
+  void ApplyProxyPresetFile();
+  void ApplyAppOverrides(int firstId, int lastId);
+  void ApplyUserOverrides();
+  void TakeStartupStateFromSystem();
+
+  // Per-user persistence (user_settings_persistence.cpp, user_registry_copy.cpp).
+  void ResetUserSettings();
+  int LoadUserSettings();
+  int SaveUserSettings();
+  bool LoadUserFile();
+  bool LoadUserRegistry();
+  bool SaveUserFile();
+  bool SaveUserRegistry();
+  void TakeUserEntries(const CMarkup& doc, std::wstring_view logFormat);
+  std::optional<UserSettingsKey> MakeUserKey();
+  std::optional<std::string> BuildUserRegistryPath();
+  std::string BuildUserDocument() const;
+
+  // Host events (event_handler.cpp).
+  void OnLoginState(std::intptr_t state);
+  void OnLogin();
+  void OnLogout();
+  void OnQuit();
+  void OnPreSetDesktop();
+  void OnUserSettingChanged(const wchar_t* key, const wchar_t* value);
+  void OnStartupModeChanged();
+  void CleanHistory();
+  void ClearRandomVisitPassword();
+
+  qlm_module::ModuleContext& module_;
+  common::FileSystem& fileSystem_;
+  std::unique_ptr<os::RegistryHive> registry_;
+  CommandLineSource commandLine_;
+
+  std::wstring appFilePath_;
+  std::wstring userDataDirectory_;
+  std::wstring userFilePath_;
+  SettingMap appSettings_;
+  SettingMap userSettings_;
+  SettingMap pendingUserSettings_;
+  SettingMap tempSettings_;
+  ProxyPreset proxyPreset_;
+  std::vector<SyncSetting> syncSettings_;
+  int userLoaded_ = 0;
+};

@@ -1,0 +1,20 @@
+// The settings documents the store writes: names of the files, their
+// sections, and the text a new document starts from.
+#pragma once
+
+#include <string>
+
+class CMarkup;
+
+inline constexpr const wchar_t* kAppSettingsFileName = L"Setting.xml";
+inline constexpr const wchar_t* kUserSettingsFileName = L"Setting.ncfg";
+inline constexpr const wchar_t* kHistoryFolderName = L"History/";
+inline constexpr const wchar_t* kAppSection = L"Application";
+inline constexpr const wchar_t* kUserSection = L"User";
+
+// Three lines: the declaration, <Settings> and </Settings>; the last without
+// a line end.
+extern const wchar_t* const kNewSettingsDocument;
+
+// Replaces `doc` with the new document.
+void StartNewSettingsDocument(CMarkup& doc);

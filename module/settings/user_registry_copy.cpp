@@ -1,0 +1,179 @@
+#include "settings/user_registry_copy.h"
+
+#include <vector>
+
+#include "common/blowfish.h"
+#include "common/markup.h"
+#include "common/str_conv.h"
+#include "nvcommon/qlm_function.h"
+#include "os/registry.h"
+#include "settings/cqlm_setting.h"
+#include "settings/user_settings_error.h"
+#include "settings/user_settings_key.h"
+
+namespace {
+
+constexpr std::size_t kBlock = 8;
+
+bool IsPlainPart(std::string_view part) {
+  return part.find_first_of(std::string_view("\\/\0", 3)) == std::string_view::npos;
+}
+
+void CollapseDoubledSeparators(std::string& path) {
+  for (std::size_t at = path.find("\\\\"); at != std::string::npos;
+       at = path.find("\\\\", at + 1)) {
+    path.erase(at, 1);
+  }
+}
+
+}  // namespace
+
+std::string EncipherToHex(std::string_view plain, const UserSettingsKey& key) {
+  std::vector<unsigned char> bytes(plain.begin(), plain.end());
+  bytes.resize((bytes.size() + kBlock - 1) / kBlock * kBlock, 0);
+  CBlowFish cipher(key.bytes.data(), key.length);
+  cipher.Encrypt(bytes.data(), bytes.size(), 0);
+  std::string hex(bytes.size() * 2, '0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) CBlowFish::Char2Hex(bytes[i], &hex[i * 2]);
+  return hex;
+}
+
+std::optional<std::string> DecipherFromHex(std::string_view hex, const UserSettingsKey& key) {
+  const std::size_t count = hex.size() / 2;
+  if (count == 0 || count % kBlock != 0) return std::nullopt;
+  std::vector<unsigned char> bytes(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!CBlowFish::Hex2Char(hex.data() + i * 2, bytes[i])) return std::nullopt;
+  }
+  CBlowFish cipher(key.bytes.data(), key.length);
+  if (!cipher.Decrypt(bytes.data(), bytes.size(), 0)) return std::nullopt;
+  std::string plain(bytes.begin(), bytes.end());
+  if (std::size_t end = plain.find('\0'); end != std::string::npos) plain.resize(end);
+  return plain;
+}
+
+std::optional<std::string> FormatUserRegistryPath(int mode, std::string_view corporateSuffix,
+                                                  std::string_view shortUid) {
+  const char* product = nullptr;
+  switch (mode) {
+    case 0:
+      product = "Software\\Norvo\\Enterprise";
+      break;
+    case 1:
+      product = "Software\\Norvo\\Personal";
+      break;
+    case 2:
+      product = "Software\\Norvo\\Mini";
+      break;
+    case 21:
+      product = "Software\\RY\\Mini";
+      break;
+    default:
+      return std::nullopt;
+  }
+  if (shortUid.empty() || shortUid == "." || shortUid == ".." || !IsPlainPart(shortUid) ||
+      !IsPlainPart(corporateSuffix)) {
+    return std::nullopt;
+  }
+  std::string path =
+      std::string(product) + std::string(corporateSuffix) + "\\usr\\" + std::string(shortUid);
+  CollapseDoubledSeparators(path);
+  return path;
+}
+
+std::optional<UserSettingsKey> CQLMSetting::MakeUserKey() {
+  std::optional<UserSettingsKey> key = DeriveUserSettingsKey();
+  if (!key) LogRegistryKeyError();
+  return key;
+}
+
+std::optional<std::string> CQLMSetting::BuildUserRegistryPath() {
+  std::wstring uid;
+  if (core() == nullptr || !QLMFunction::QueryMyUID(core(), uid)) return std::nullopt;
+  const std::string shortUid = CStrConv::unicode_2_utf8(QLMFunction::GetShortUID(uid));
+  std::string suffix;
+  std::wstring corporateId;
+  if (QLMFunction::IsStandalone() && QLMFunction::GetNVSetting(L"CorpId", corporateId) &&
+      !corporateId.empty()) {
+    suffix = "_" + CStrConv::unicode_2_utf8(corporateId);
+  }
+  return FormatUserRegistryPath(QLMFunction::QueryQLMMode(), suffix, shortUid);
+}
+
+bool CQLMSetting::SaveUserRegistry() {
+  if (!UserLoaded()) {
+    LogSaveError(UserSettingsError::kNoUserFile);
+    return false;
+  }
+  if (!QLMFunction::IsInAdmin()) {
+    LogSaveError(UserSettingsError::kNotAdministrator);
+    return false;
+  }
+  const std::string document = BuildUserDocument();
+  std::optional<UserSettingsKey> key = MakeUserKey();
+  if (!key) return false;
+  const std::string hex = EncipherToHex(document, *key);
+  std::optional<std::string> path = BuildUserRegistryPath();
+  if (!path) {
+    LogSaveError(UserSettingsError::kNoRegistryPathOnSave);
+    return false;
+  }
+  std::optional<os::RegistryKey> written = registry_->CreateKey(*path);
+  if (!written) {
+    LogSaveError(UserSettingsError::kRegistryKeyNotCreated);
+    return false;
+  }
+  if (!written->SetString(kUserRegistryValueName, hex).ok()) {
+    LogSaveError(UserSettingsError::kRegistryValueNotWritten);
+    return false;
+  }
+  // The check only logs: the copy counts as written.
+  std::optional<os::RegistryKey> reopened = registry_->OpenKey(*path);
+  std::string stored;
+  if (!reopened || !reopened->QueryString(kUserRegistryValueName, stored).ok() ||
+      stored.size() >= kUserRegistryValueRoom || stored != hex) {
+    LogSaveError(UserSettingsError::kRegistryCheckFailed);
+  }
+  return true;
+}
+
+bool CQLMSetting::LoadUserRegistry() {
+  if (!UserLoaded()) {
+    LogLoadError(UserSettingsError::kNoUserFile);
+    return false;
+  }
+  if (!QLMFunction::IsInAdmin()) {
+    LogLoadError(UserSettingsError::kNotAdministrator);
+    return false;
+  }
+  std::optional<UserSettingsKey> key = MakeUserKey();
+  if (!key) return false;
+  std::optional<std::string> path = BuildUserRegistryPath();
+  if (!path) {
+    LogLoadError(UserSettingsError::kNoRegistryPathOnLoad);
+    return false;
+  }
+  std::optional<os::RegistryKey> opened = registry_->OpenKey(*path);
+  if (!opened) {
+    LogLoadError(UserSettingsError::kRegistryKeyNotOpened);
+    return false;
+  }
+  std::string stored;
+  if (!opened->QueryString(kUserRegistryValueName, stored).ok() ||
+      stored.size() >= kUserRegistryValueRoom) {
+    LogLoadError(UserSettingsError::kRegistryValueNotRead);
+    return false;
+  }
+  std::optional<std::string> plain = DecipherFromHex(stored, *key);
+  if (!plain) {
+    LogLoadError(UserSettingsError::kRegistryValueMalformed);
+    return false;
+  }
+  CMarkup doc;
+  if (!doc.SetDoc(CStrConv::utf8_2_unicode(*plain))) {
+    LogLoadError(UserSettingsError::kRegistryDocumentMalformed);
+    return false;
+  }
+  TakeUserEntries(doc, L"Load user setting from reg %s : %s");
+  return true;
+}

@@ -1,0 +1,30 @@
+// The registry copy of the user's settings: value "Setting" under a key of
+// the machine-wide hive, holding the document enciphered with Blowfish (ECB,
+// zero-padded to whole 8-byte blocks) as hexadecimal text.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct UserSettingsKey;
+
+inline constexpr const char* kUserRegistryValueName = "Setting";
+// A stored text this long or longer does not fit the reader's buffer.
+inline constexpr std::size_t kUserRegistryValueRoom = 65536;
+
+std::string EncipherToHex(std::string_view plain, const UserSettingsKey& key);
+
+// The plain text before the first zero byte. Nullopt when the text holds no
+// whole byte, not a whole number of 8-byte blocks (a final odd digit is
+// ignored) or something that is not hexadecimal.
+std::optional<std::string> DecipherFromHex(std::string_view hex, const UserSettingsKey& key);
+
+// The key path for edition mode `mode` ("Software\Norvo\Enterprise..." for 0,
+// "...Personal" 1, "...Mini" 2, "Software\RY\Mini..." 21). Nullopt for any
+// other mode, and for a short user id or corporate suffix that would name
+// another key than the user's own (empty, ".", "..", or holding '\', '/' or
+// NUL), so that no user id can steer the copy elsewhere in the hive.
+std::optional<std::string> FormatUserRegistryPath(int mode, std::string_view corporateSuffix,
+                                                  std::string_view shortUid);

@@ -185,6 +185,10 @@ class FakeNetwork::Request : public qlm::INetRequest {
   std::size_t index_;
 };
 
+// Out of line: the requests' type is complete only here.
+FakeNetwork::FakeNetwork() = default;
+FakeNetwork::~FakeNetwork() = default;
+
 qlm::INetRequest* FakeNetwork::CreateRequest(int type) {
   if (!createsRequests) return nullptr;
   requests.push_back(SentRequest{type, {}, {}, false, false});

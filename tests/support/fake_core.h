@@ -105,6 +105,8 @@ class FakeNetwork : public qlm::INetNetwork {
     bool sent = false;
     bool released = false;
   };
+  FakeNetwork();
+  ~FakeNetwork();
   qlm::INetRequest* CreateRequest(int type) override;
   int HostReserved1() override { return 0; }
   int HostReserved2() override { return 0; }

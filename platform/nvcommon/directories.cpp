@@ -18,8 +18,7 @@ bool IsUsableFolderName(std::wstring_view name) {
 
 bool Answer(const std::string& folder, int create, std::wstring& dir) {
   if (folder.empty()) return false;
-  if (create == 1 &&
-      !common::RealFileSystem().MakeDirectories(folder, kPrivateFolderMode).ok())
+  if (create == 1 && !common::RealFileSystem().MakeDirectories(folder, kPrivateFolderMode).ok())
     return false;
   dir = CStrConv::utf8_2_unicode(folder);
   return true;

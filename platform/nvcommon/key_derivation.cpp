@@ -22,8 +22,7 @@ struct KdfFree {
 
 bool MakeEncryptKey(const char* seed, int seedLength, int keyLength, unsigned char* out,
                     int& length) {
-  if (seed == nullptr || out == nullptr || seedLength <= 0 || keyLength <= 0 ||
-      keyLength >= length)
+  if (seed == nullptr || out == nullptr || seedLength <= 0 || keyLength <= 0 || keyLength >= length)
     return false;
   std::unique_ptr<EVP_KDF, KdfFree> kdf(EVP_KDF_fetch(nullptr, OSSL_KDF_NAME_HKDF, nullptr));
   if (!kdf) return false;

@@ -62,8 +62,7 @@ bool LoadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char*
   std::optional<nvcommon::AesKey> fileKey = FileKey(key, keyLength);
   std::string bytes;
   std::string plain;
-  if (!fileKey ||
-      !common::RealFileSystem().ReadFile(CStrConv::unicode_2_utf8(path), bytes).ok() ||
+  if (!fileKey || !common::RealFileSystem().ReadFile(CStrConv::unicode_2_utf8(path), bytes).ok() ||
       !nvcommon::OpenSettingsDocument(bytes, *fileKey, plain))
     return false;
   return doc.SetDocUtf8(plain);

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <climits>
 #include <memory>
 
 namespace nvcommon {
@@ -31,6 +32,9 @@ bool AddAssociated(EVP_CIPHER_CTX* context, std::string_view associated, bool en
 
 std::optional<std::string> SealAesGcm(const AesKey& key, std::string_view plain,
                                       std::string_view associated) {
+  // OpenSSL counts in int.
+  if (plain.size() > INT_MAX - kGcmNonceSize - kGcmTagSize || associated.size() > INT_MAX)
+    return std::nullopt;
   std::string sealed(kGcmNonceSize + plain.size() + kGcmTagSize, '\0');
   unsigned char* nonce = Bytes(sealed);
   unsigned char* body = nonce + kGcmNonceSize;
@@ -53,7 +57,9 @@ std::optional<std::string> SealAesGcm(const AesKey& key, std::string_view plain,
 
 std::optional<std::string> OpenAesGcm(const AesKey& key, std::string_view sealed,
                                       std::string_view associated) {
-  if (sealed.size() < kGcmNonceSize + kGcmTagSize) return std::nullopt;
+  if (sealed.size() < kGcmNonceSize + kGcmTagSize || sealed.size() > INT_MAX ||
+      associated.size() > INT_MAX)
+    return std::nullopt;
   const std::string_view nonce = sealed.substr(0, kGcmNonceSize);
   const std::string_view body =
       sealed.substr(kGcmNonceSize, sealed.size() - kGcmNonceSize - kGcmTagSize);

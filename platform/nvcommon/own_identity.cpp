@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "nvcommon/host_service.h"
 #include "nvcommon/qlm_function.h"
 #include "qlm/host_services.h"
 #include "qlm/services.h"
@@ -12,10 +13,7 @@ namespace {
 constexpr int kIdentityChars = 1024;
 
 qlm::IDataCore* FindDataCore(IAppCore* core) {
-  if (core == nullptr) return nullptr;
-  void* place = nullptr;
-  if (core->GetInterface(qlm::kServiceDataCore, &place) != 0) return nullptr;
-  return static_cast<qlm::IDataCore*>(place);
+  return nvcommon::FindHostService<qlm::IDataCore>(core, qlm::kServiceDataCore);
 }
 
 using TextQuery = int (qlm::IDataCore::*)(wchar_t*, int);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "nvcommon/c_integer.h"
+#include "nvcommon/host_service.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
 #include "qlm/services.h"
@@ -19,10 +20,7 @@ constexpr int kFirstReadChars = 1024;
 constexpr int kLastReadChars = (1 << 20) / static_cast<int>(sizeof(wchar_t));
 
 qlm::IQLMSetting* FindStore(IAppCore* core) {
-  if (core == nullptr) return nullptr;
-  void* place = nullptr;
-  if (core->GetInterface(qlm::kServiceSetting, &place) != 0) return nullptr;
-  return static_cast<qlm::IQLMSetting*>(place);
+  return nvcommon::FindHostService<qlm::IQLMSetting>(core, qlm::kServiceSetting);
 }
 
 const SettingKey* FindSetting(SettingFamily family, int id) {

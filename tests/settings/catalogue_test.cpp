@@ -1,0 +1,82 @@
+// Every id, name and default of both catalogue tables against the golden
+// tables beside this file, so that a slip in the compiled tables shows.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/str_conv.h"
+#include "nvcommon/setting_catalogue.h"
+
+namespace {
+
+struct GoldenRow {
+  int id;
+  std::wstring name;
+  std::wstring defaultValue;
+};
+
+std::vector<GoldenRow> ReadGolden(const std::string& file) {
+  std::ifstream in(std::string(QLM_TEST_SOURCE_DIR) + "tests/settings/" + file);
+  std::vector<GoldenRow> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t nameStart = line.find('\t') + 1;
+    const std::size_t defaultStart = line.find('\t', nameStart) + 1;
+    rows.push_back({std::stoi(line.substr(0, nameStart - 1)),
+                    CStrConv::utf8_2_unicode(line.substr(nameStart, defaultStart - 1 - nameStart)),
+                    CStrConv::utf8_2_unicode(line.substr(defaultStart))});
+  }
+  return rows;
+}
+
+void ExpectTableMatches(std::span<const nvcommon::SettingKey> table, const std::string& file) {
+  const std::vector<GoldenRow> golden = ReadGolden(file);
+  ASSERT_EQ(table.size(), golden.size()) << file;
+  for (std::size_t i = 0; i < golden.size(); ++i) {
+    SCOPED_TRACE(file + " row " + std::to_string(i));
+    EXPECT_EQ(table[i].id, golden[i].id);
+    EXPECT_EQ(golden[i].id, static_cast<int>(i));
+    EXPECT_EQ(std::wstring(table[i].name), golden[i].name);
+    EXPECT_EQ(std::wstring(table[i].defaultValue), golden[i].defaultValue);
+    EXPECT_LE(golden[i].name.size(), static_cast<std::size_t>(nvcommon::kMaxKeyLength));
+    EXPECT_LE(golden[i].defaultValue.size(), static_cast<std::size_t>(nvcommon::kMaxKeyLength));
+  }
+}
+
+TEST(CatalogueTest, ApplicationTableMatchesGolden) {
+  ExpectTableMatches(nvcommon::AppSettingKeys(), "app_keys.tsv");
+}
+
+TEST(CatalogueTest, UserTableMatchesGolden) {
+  ExpectTableMatches(nvcommon::UserSettingKeys(), "user_keys.tsv");
+}
+
+// Values of these keys never reach a log line; exactly these are secrets.
+TEST(CatalogueTest, PasswordKindIsExactlyTheSecrets) {
+  const std::set<std::wstring> secrets = {
+      L"KSProxyPasswd",         L"KSProxyIEPasswd",         L"KSVisitPassword",
+      L"KSVisitRandomPassword", L"KSFolderSharePassword",   L"KSUnlockPassword",
+      L"KSSettingUnlockPwd",    L"KSContactorBindPassword", L"KSExtContactorBindPassword"};
+  for (auto table : {nvcommon::AppSettingKeys(), nvcommon::UserSettingKeys()}) {
+    for (const nvcommon::SettingKey& key : table) {
+      SCOPED_TRACE(CStrConv::unicode_2_utf8(key.name));
+      const bool secret = secrets.count(key.name) != 0;
+      EXPECT_EQ(nvcommon::IsPasswordKey(key.name), secret);
+      EXPECT_EQ(key.kind == nvcommon::SettingKind::kPassword, secret);
+    }
+  }
+}
+
+TEST(CatalogueTest, FamiliesShareNoName) {
+  for (const nvcommon::SettingKey& key : nvcommon::AppSettingKeys()) {
+    EXPECT_EQ(nvcommon::FindKeyByName(key.name, nvcommon::SettingFamily::kUser), nullptr)
+        << CStrConv::unicode_2_utf8(key.name);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,363 @@
+// The user's settings across logins, with a real enciphered file and a real
+// registry hive in temporary folders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/common_func.h"
+#include "common/markup.h"
+#include "nvcommon/qlm_function.h"
+#include "os/registry.h"
+#include "settings/user_registry_copy.h"
+#include "settings/user_settings_key.h"
+#include "store_fixture.h"
+#include "support/test_environment.h"
+
+namespace settings_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDefaultKeyPath = "Software\\Norvo\\Enterprise\\usr\\501";
+
+class UserPersistenceTest : public StoreTest {
+ protected:
+  UserPersistenceTest() { MakeStore(); }
+
+  // Logs in with a store made afresh, as after a restart of the client.
+  void RestartAndLogin() {
+    MakeStore();
+    Login();
+  }
+  bool Logged(const std::string& line) const { return env.Log().find(line) != std::string::npos; }
+  // Forgets the log so far.
+  void ClearLog() { qlm_test::WriteFileText(env.logFile(), ""); }
+  void WriteRegistryValue(const std::string& keyPath, const std::string& value) {
+    std::optional<os::RegistryKey> key = os::RegistryHive().CreateKey(keyPath);
+    ASSERT_TRUE(key.has_value());
+    ASSERT_TRUE(key->SetString("Setting", value).ok());
+  }
+  std::string RegistryValue() const { return DefaultRegistryValue().value_or(""); }
+  // The entry `key` of section "User" in the enciphered file.
+  std::wstring FileEntry(const std::wstring& key) {
+    std::optional<UserSettingsKey> userKey = DeriveUserSettingsKey();
+    CMarkup doc;
+    std::wstring value = L"<absent>";
+    if (userKey && QLMFunction::LoadEncryptXML(doc, UserFile().wstring(), userKey->bytes.data(),
+                                               userKey->length)) {
+      CommonFunc::FindEntry(doc, L"User", key, value);
+    }
+    return value;
+  }
+  bool RegistryIsEmpty() const { return fs::is_empty(env.registryDir()); }
+};
+
+TEST_F(UserPersistenceTest, FirstLoginWithNeitherCopyStartsFromDefaultsAndCreatesBoth) {
+  store().PutUserConfig(L"KSAllowVisit", L"0", 0);
+  Login();
+  EXPECT_TRUE(Logged("Load user setting error -11"));
+  EXPECT_TRUE(Logged("Load user setting error -24"));
+  EXPECT_TRUE(Logged("Load user setting FAILED"));
+  EXPECT_EQ(User(L"KSAllowVisit"), L"0") << "pending value over the default";
+  EXPECT_EQ(User(L"KSContactVisible"), L"1");
+  EXPECT_EQ(User(L"KSVisitPassword"), L"") << "empty defaults are entered too";
+  EXPECT_EQ(User(L"KSExtQHRule"), L"<default>") << "extended keys are not defaulted";
+  EXPECT_EQ(User(L"KSKeyEnd"), L"<default>");
+  EXPECT_TRUE(fs::exists(UserFile()));
+  EXPECT_FALSE(RegistryValue().empty());
+  EXPECT_EQ(FileEntry(L"KSAllowVisit"), L"0");
+  EXPECT_TRUE(Logged("Save user setting to file succeed"));
+  EXPECT_TRUE(Logged("Save user setting to reg succeed"));
+}
+
+TEST_F(UserPersistenceTest, SettingsComeBackFromTheFileAfterARestart) {
+  Login();
+  store().SetUserConfig(L"KSAllowVisit", L"0", 0);
+  store().SetUserConfig(L"KSAutoReplyContent", L"back at 5 \U0001F600\r\n<b>&", 0);
+  store().SetUserConfig(L"KSFileSavePath", L"", 0);
+  Logout();
+  ClearLog();
+  RestartAndLogin();
+  EXPECT_TRUE(Logged("Load user setting from file succeed"));
+  EXPECT_TRUE(Logged("Load user setting succeed 1"));
+  EXPECT_EQ(User(L"KSAllowVisit"), L"0");
+  EXPECT_EQ(User(L"KSAutoReplyContent"), L"back at 5 \U0001F600\r\n<b>&");
+  EXPECT_EQ(User(L"KSFileSavePath"), L"");
+}
+
+TEST_F(UserPersistenceTest, MissingFileIsRecoveredFromTheRegistryCopy) {
+  Login();
+  store().SetUserConfig(L"KSAllowVisit", L"0", 0);
+  Logout();
+  fs::remove(UserFile());
+  ClearLog();
+  RestartAndLogin();
+  EXPECT_TRUE(Logged("Load user setting error -11"));
+  EXPECT_TRUE(Logged("Load user setting from reg succeed"));
+  EXPECT_TRUE(Logged("Load user setting from reg KSAllowVisit : 0"));
+  EXPECT_EQ(User(L"KSAllowVisit"), L"0");
+  EXPECT_EQ(FileEntry(L"KSAllowVisit"), L"0") << "the save after the load recreated the file";
+}
+
+class DamagedFileTest : public UserPersistenceTest,
+                        public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DamagedFileTest, DamagedFileIsRecoveredFromTheRegistryCopy) {
+  Login();
+  store().SetUserConfig(L"KSAllowVisit", L"0", 0);
+  Logout();
+  std::string bytes = qlm_test::ReadFileText(UserFile());
+  const std::string damage = GetParam();
+  if (damage == "truncated") bytes.resize(bytes.size() / 2);
+  if (damage == "flipped") bytes[bytes.size() / 2] ^= 0x01;
+  if (damage == "empty") bytes.clear();
+  if (damage == "plain text") bytes = "<Settings><User></User></Settings>";
+  qlm_test::WriteFileText(UserFile(), bytes);
+  ClearLog();
+  RestartAndLogin();
+  EXPECT_TRUE(Logged("Load user setting error -12"));
+  EXPECT_TRUE(Logged("Load user setting from reg succeed"));
+  EXPECT_EQ(User(L"KSAllowVisit"), L"0");
+  EXPECT_EQ(FileEntry(L"KSAllowVisit"), L"0") << "rewritten whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedFileTest,
+                         ::testing::Values("truncated", "flipped", "empty", "plain text"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
+
+struct RegistryValueCase {
+  const char* name;
+  std::string value;
+  const char* logged;
+};
+
+class RegistryValueTest : public UserPersistenceTest,
+                          public ::testing::WithParamInterface<RegistryValueCase> {};
+
+TEST_P(RegistryValueTest, MalformedRegistryCopyIsRefused) {
+  WriteRegistryValue(kDefaultKeyPath, GetParam().value);
+  Login();
+  EXPECT_TRUE(Logged(GetParam().logged));
+  EXPECT_TRUE(Logged("Load user setting FAILED"));
+  EXPECT_EQ(User(L"KSAllowVisit"), L"1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RegistryValueTest,
+    ::testing::Values(
+        RegistryValueCase{"Empty", "", "Load user setting error -26"},
+        RegistryValueCase{"FiveBytes", "0123456789", "Load user setting error -26"},
+        RegistryValueCase{"NotHexadecimal", std::string(16, 'z'), "Load user setting error -26"},
+        RegistryValueCase{"SeventeenDigitsReadAsOneBlock", "0123456789abcdef0",
+                          "Load user setting error -27"},
+        RegistryValueCase{"TooLong", std::string(65536, '0'), "Load user setting error -25"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UserPersistenceTest, OddFinalDigitOfTheRegistryCopyIsIgnored) {
+  Login();
+  store().SetUserConfig(L"KSAllowVisit", L"0", 0);
+  Logout();
+  WriteRegistryValue(kDefaultKeyPath, RegistryValue() + "f");
+  fs::remove(UserFile());
+  RestartAndLogin();
+  EXPECT_TRUE(Logged("Load user setting from reg succeed"));
+  EXPECT_EQ(User(L"KSAllowVisit"), L"0");
+}
+
+TEST_F(UserPersistenceTest, DocumentOfExactly32768BytesIsWrittenButNotReadBack) {
+  Login();
+  // Grow one value until the padded document is exactly 32,768 bytes.
+  std::wstring filler(25000, L'a');
+  store().SetUserConfig(L"KSRemoteConnectHistory", filler.c_str(), 0);
+  const long long padded = static_cast<long long>(RegistryValue().size() / 2);
+  filler.resize(static_cast<std::size_t>(25000 + (32768 - padded)), L'a');
+  ClearLog();
+  store().SetUserConfig(L"KSRemoteConnectHistory", filler.c_str(), 0);
+  EXPECT_EQ(RegistryValue().size(), 65536u);
+  EXPECT_TRUE(Logged("Save user setting error -7"));
+  EXPECT_TRUE(Logged("Save user setting to reg succeed")) << "the check only logs";
+  Logout();
+  fs::remove(UserFile());
+  ClearLog();
+  RestartAndLogin();
+  EXPECT_TRUE(Logged("Load user setting error -25"));
+  EXPECT_EQ(User(L"KSRemoteConnectHistory"), L"");
+}
+
+TEST_F(UserPersistenceTest, WithoutAdministratorRightsOnlyTheFilePersists) {
+  env.SetVariable("QLM_ADMIN", "0");
+  Login();
+  EXPECT_TRUE(Logged("Load user setting error -28"));
+  EXPECT_TRUE(Logged("Save user setting error -28"));
+  EXPECT_TRUE(RegistryIsEmpty());
+  store().SetUserConfig(L"KSAllowVisit", L"0", 0);
+  EXPECT_TRUE(RegistryIsEmpty());
+  Logout();
+  RestartAndLogin();
+  EXPECT_EQ(User(L"KSAllowVisit"), L"0");
+}
+
+TEST_F(UserPersistenceTest, ExtendedKeysAreSavedButNotReadBack) {
+  Login();
+  store().SetUserConfig(L"KSExtQHRule", L"1", 0);
+  store().SetUserConfig(L"KSFromANewerClient", L"x", 0);
+  EXPECT_EQ(FileEntry(L"KSExtQHRule"), L"1");
+  EXPECT_EQ(FileEntry(L"KSFromANewerClient"), L"x");
+  Logout();
+  RestartAndLogin();
+  EXPECT_EQ(User(L"KSExtQHRule"), L"<default>");
+  EXPECT_EQ(User(L"KSFromANewerClient"), L"<default>");
+  EXPECT_EQ(FileEntry(L"KSExtQHRule"), L"<absent>") << "gone after the save at login";
+}
+
+// Pending values go over the defaults; the user's own copy is read over them.
+TEST_F(UserPersistenceTest, PendingValuesWaitForTheNextLogin) {
+  Login();
+  store().PutUserConfig(L"KSExtSyncSettings", L"1", 0);
+  store().PutUserConfig(L"KSAllowVisit", L"0", 0);
+  EXPECT_EQ(User(L"KSExtSyncSettings"), L"<default>");
+  Logout();
+  Login();
+  EXPECT_EQ(User(L"KSExtSyncSettings"), L"1");
+  EXPECT_EQ(FileEntry(L"KSExtSyncSettings"), L"1") << "saved with the others";
+  EXPECT_EQ(User(L"KSAllowVisit"), L"1") << "the file holds KSAllowVisit";
+  Logout();
+  Login();
+  EXPECT_EQ(User(L"KSExtSyncSettings"), L"<default>") << "applied once";
+}
+
+TEST_F(UserPersistenceTest, PasswordValuesNeverReachTheLog) {
+  Login();
+  store().SetUserConfig(L"KSVisitPassword", L"S3cretVisit", 0);
+  store().SetUserConfig(L"KSUnlockPassword", L"S3cretUnlock", 0);
+  store().SetUserConfig(L"KSAllowVisit", L"0", 0);
+  Logout();
+  RestartAndLogin();
+  fs::remove(UserFile());
+  RestartAndLogin();
+  const std::string log = env.Log();
+  EXPECT_EQ(log.find("S3cret"), std::string::npos);
+  EXPECT_TRUE(Logged("SetUserConfig KSVisitPassword : \n"));
+  EXPECT_TRUE(Logged("Load user setting from file KSVisitPassword : \n"));
+  EXPECT_TRUE(Logged("Load user setting from reg KSUnlockPassword : \n"));
+  EXPECT_TRUE(Logged("Load user setting from file KSAllowVisit : 0"));
+  EXPECT_EQ(User(L"KSVisitPassword"), L"S3cretVisit");
+}
+
+struct PathCase {
+  const char* name;
+  const char* config;
+  const char* keyPath;  // nullptr: no registry copy
+};
+
+class RegistryPathTest : public UserPersistenceTest,
+                         public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(RegistryPathTest, EditionAndCorporateIdChooseTheKey) {
+  WriteProductConfig(GetParam().config);
+  Login();
+  store().SetUserConfig(L"KSAllowVisit", L"0", 0);
+  if (GetParam().keyPath == nullptr) {
+    EXPECT_TRUE(RegistryIsEmpty());
+    EXPECT_TRUE(Logged("Load user setting error -23"));
+    EXPECT_TRUE(Logged("Save user setting error -4"));
+    return;
+  }
+  EXPECT_TRUE(StoreTest::RegistryValue(GetParam().keyPath).has_value()) << GetParam().keyPath;
+  Logout();
+  fs::remove(UserFile());
+  RestartAndLogin();
+  EXPECT_EQ(User(L"KSAllowVisit"), L"0") << "read back from the same key";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RegistryPathTest,
+    ::testing::Values(PathCase{"Enterprise", "QLMMode=0\n",
+                               "Software\\Norvo\\Enterprise\\usr\\501"},
+                      PathCase{"Personal", "QLMMode=1\n", "Software\\Norvo\\Personal\\usr\\501"},
+                      PathCase{"Mini", "QLMMode=2\n", "Software\\Norvo\\Mini\\usr\\501"},
+                      PathCase{"OtherMini", "QLMMode=21\n", "Software\\RY\\Mini\\usr\\501"},
+                      PathCase{"OtherMiniCorporate", "QLMMode=21\nStandalone=1\nCorpId=C01\n",
+                               "Software\\RY\\Mini_C01\\usr\\501"},
+                      PathCase{"EnterpriseCorporate", "QLMMode=0\nStandalone=1\nCorpId=C01\n",
+                               "Software\\Norvo\\Enterprise_C01\\usr\\501"},
+                      PathCase{"CorporateIdWithoutStandalone", "QLMMode=0\nCorpId=C01\n",
+                               "Software\\Norvo\\Enterprise\\usr\\501"},
+                      PathCase{"StandaloneWithoutCorporateId", "QLMMode=2\nStandalone=1\n",
+                               "Software\\Norvo\\Mini\\usr\\501"},
+                      PathCase{"EditionThree", "QLMMode=3\n", nullptr},
+                      PathCase{"UnknownEdition", "QLMMode=7\n", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UserPersistenceTest, HostileUserIdGetsNoRegistryCopy) {
+  data.uid = L"a\\..\\..\\..\\escaped@norvo.example/desktop";
+  Login();
+  store().SetUserConfig(L"KSAllowVisit", L"0", 0);
+  EXPECT_TRUE(Logged("Load user setting error -23"));
+  EXPECT_TRUE(Logged("Save user setting error -4"));
+  EXPECT_TRUE(RegistryIsEmpty());
+  EXPECT_FALSE(fs::exists(env.root() / "escaped"));
+}
+
+struct FormatCase {
+  int mode;
+  const char* suffix;
+  const char* uid;
+  std::optional<std::string> path;
+};
+
+TEST(UserRegistryPathTest, FormatsOnlyTheUsersOwnKey) {
+  const FormatCase cases[] = {
+      {0, "", "501", "Software\\Norvo\\Enterprise\\usr\\501"},
+      {21, "_C01", "501", "Software\\RY\\Mini_C01\\usr\\501"},
+      {1, "_C01", "jo.smith", "Software\\Norvo\\Personal_C01\\usr\\jo.smith"},
+      {3, "", "501", std::nullopt},
+      {-1, "", "501", std::nullopt},
+      {0, "", "", std::nullopt},
+      {0, "", ".", std::nullopt},
+      {0, "", "..", std::nullopt},
+      {0, "", "a\\..\\b", std::nullopt},
+      {0, "", "a/b", std::nullopt},
+      {0, "_C\\..", "501", std::nullopt},
+      {0, "_C/..", "501", std::nullopt},
+  };
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " [" + c.suffix + "] [" + c.uid + "]");
+    EXPECT_EQ(FormatUserRegistryPath(c.mode, c.suffix, c.uid), c.path);
+  }
+  EXPECT_EQ(FormatUserRegistryPath(0, "",
+                                   std::string_view("5\0"
+                                                    "1",
+                                                    3)),
+            std::nullopt);
+}
+
+TEST(UserRegistryCipherTest, RoundTripsEveryLengthInWholeBlocks) {
+  std::optional<UserSettingsKey> key = DeriveUserSettingsKey();
+  ASSERT_TRUE(key.has_value());
+  for (std::size_t length = 1; length <= 33; ++length) {
+    SCOPED_TRACE(length);
+    const std::string plain = std::string(length, 'x').replace(0, 1, "<");
+    const std::string hex = EncipherToHex(plain, *key);
+    EXPECT_EQ(hex.size(), (length + 7) / 8 * 16) << "no extra block for a whole one";
+    EXPECT_EQ(hex.find_first_not_of("0123456789abcdefABCDEF"), std::string::npos);
+    EXPECT_EQ(DecipherFromHex(hex, *key), plain);
+  }
+}
+
+TEST(UserRegistryCipherTest, OtherKeyDoesNotGiveThePlainTextBack) {
+  std::optional<UserSettingsKey> key = DeriveUserSettingsKey();
+  ASSERT_TRUE(key.has_value());
+  UserSettingsKey other = *key;
+  other.bytes[0] ^= 0xFF;
+  const std::string plain = "<Settings><User/></Settings>";
+  EXPECT_NE(DecipherFromHex(EncipherToHex(plain, *key), other), plain);
+}
+
+}  // namespace
+}  // namespace settings_test

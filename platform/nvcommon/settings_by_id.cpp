@@ -17,6 +17,7 @@ using nvcommon::SettingFamily;
 using nvcommon::SettingKey;
 
 constexpr int kFirstReadChars = 1024;
+constexpr wchar_t kUntouched = L'\uFFFF';
 constexpr int kLastReadChars = (1 << 20) / static_cast<int>(sizeof(wchar_t));
 
 qlm::IQLMSetting* FindStore(IAppCore* core) {
@@ -55,11 +56,15 @@ bool ReadText(IAppCore* core, SettingFamily family, int id, const wchar_t* defau
   std::vector<wchar_t> buffer;
   for (int size = kFirstReadChars; size <= kLastReadChars; size *= 4) {
     buffer.assign(static_cast<std::size_t>(size), L'\0');
+    buffer.front() = kUntouched;
     if (CallRead(*store, family, key->name, buffer.data(), size, defaultValue) == 0) {
       buffer.back() = L'\0';  // a store that filled every slot still ends here
       value = buffer.data();
       return true;
     }
+    // A value that did not fit leaves an empty buffer; a refusal (no user
+    // loaded) leaves it untouched, and a larger buffer would not help.
+    if (buffer.front() == kUntouched) return false;
   }
   return false;
 }

@@ -33,7 +33,10 @@ class FakeSettingStore : public qlm::IQLMSetting {
   }
   int GetUserConfig(const wchar_t* key, wchar_t* buffer, int size,
                     const wchar_t* defaultValue) override {
-    if (!userLoaded) return -1;
+    if (!userLoaded) {
+      refusedReads.push_back(key);
+      return -1;
+    }
     return Answer(user, key, buffer, size, defaultValue);
   }
   int SetUserConfig(const wchar_t* key, const wchar_t* value, int) override {
@@ -56,6 +59,7 @@ class FakeSettingStore : public qlm::IQLMSetting {
   bool userLoaded = true;
   int writeResult = 0;
   std::vector<Read> reads;
+  std::vector<std::wstring> refusedReads;
   std::vector<Write> writes;
 
  private:

@@ -102,6 +102,8 @@ TEST_F(SettingsByIdTest, FailedReadsKeepThePreset) {
   EXPECT_FALSE(QLMFunction::GetUserSetting(&core, UserKey::KSExitClearHistory, text));
   EXPECT_EQ(number, 6);
   EXPECT_EQ(text, L"preset");
+  // A refusal is not a value that did not fit: the store is asked once per read.
+  EXPECT_EQ(store.refusedReads.size(), 2u);
 }
 
 TEST_F(SettingsByIdTest, NoCoreOrNoStoreIsAFailure) {

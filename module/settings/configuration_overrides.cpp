@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <string>
+#include <vector>
 
 #include "common/str_conv.h"
 #include "nvcommon/nv_start_helper.h"
@@ -28,6 +29,24 @@ bool EqualsIgnoringCase(std::wstring_view text, std::wstring_view lowerCase) {
   return std::equal(
       text.begin(), text.end(), lowerCase.begin(), lowerCase.end(),
       [](wchar_t a, wchar_t b) { return static_cast<wchar_t>(std::towlower(a)) == b; });
+}
+
+// Puts into `settings`, without an event or a save, every entry of `section`
+// of "Data/ExtendCfg.ini" that differs from its key's default; the count.
+int PutOverrides(const wchar_t* section, const std::vector<const nvcommon::SettingKey*>& keys,
+                 SettingMap& settings) {
+  const std::string path = InstallationDataFile(L"ExtendCfg.ini");
+  if (path.empty()) return 0;
+  int count = 0;
+  for (const nvcommon::SettingKey* key : keys) {
+    if (key == nullptr) continue;
+    std::wstring value =
+        os::ReadProfileString(path, section, key->name, key->defaultValue, kOverrideRoom);
+    if (value.empty() || value == key->defaultValue) continue;
+    settings.insert_or_assign(key->name, std::move(value));
+    ++count;
+  }
+  return count;
 }
 
 }  // namespace
@@ -61,33 +80,20 @@ void CQLMSetting::ApplyProxyPresetFile() {
 }
 
 void CQLMSetting::ApplyAppOverrides(int firstId, int lastId) {
-  const std::string path = InstallationDataFile(L"ExtendCfg.ini");
-  int count = 0;
-  for (int id = firstId; id <= lastId && !path.empty(); ++id) {
-    const nvcommon::SettingKey* key = nvcommon::FindAppKey(id);
-    if (key == nullptr) continue;
-    std::wstring value =
-        os::ReadProfileString(path, L"AppSetting", key->name, key->defaultValue, kOverrideRoom);
-    if (value.empty() || value == key->defaultValue) continue;
-    appSettings_.insert_or_assign(key->name, std::move(value));
-    ++count;
-  }
+  std::vector<const nvcommon::SettingKey*> keys;
+  for (int id = firstId; id <= lastId; ++id) keys.push_back(nvcommon::FindAppKey(id));
+  const int count = PutOverrides(L"AppSetting", keys, appSettings_);
   QLMFunction::WriteLogFormat(L"LoadExtendAppSetting %d", count);
 }
 
 void CQLMSetting::ApplyUserOverrides() {
-  const std::string path = InstallationDataFile(L"ExtendCfg.ini");
-  int count = 0;
-  for (int id = nvcommon::kUserFirstSetting; id < nvcommon::kUserSettingsEnd && !path.empty();
-       ++id) {
+  // Keys without a default are never overridden.
+  std::vector<const nvcommon::SettingKey*> keys;
+  for (int id = nvcommon::kUserFirstSetting; id < nvcommon::kUserSettingsEnd; ++id) {
     const nvcommon::SettingKey* key = nvcommon::FindUserKey(id);
-    if (key == nullptr || key->defaultValue[0] == L'\0') continue;
-    std::wstring value =
-        os::ReadProfileString(path, L"UsrSetting", key->name, key->defaultValue, kOverrideRoom);
-    if (value.empty() || value == key->defaultValue) continue;
-    userSettings_.insert_or_assign(key->name, std::move(value));
-    ++count;
+    if (key->defaultValue[0] != L'\0') keys.push_back(key);
   }
+  const int count = PutOverrides(L"UsrSetting", keys, userSettings_);
   QLMFunction::WriteLogFormat(L"LoadExtendUsrSetting %d", count);
 }
 

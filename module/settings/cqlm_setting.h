@@ -36,6 +36,7 @@ struct ModuleContext;
 }
 class CMarkup;
 struct UserSettingsKey;
+enum class UserSettingsError : int;
 
 class CQLMSetting final : public qlm::IQLMSetting, public qlm::IEventHandler {
  public:
@@ -122,6 +123,8 @@ class CQLMSetting final : public qlm::IQLMSetting, public qlm::IEventHandler {
   bool LoadUserRegistry();
   bool SaveUserFile();
   bool SaveUserRegistry();
+  // Why there can be no registry copy now, if there cannot.
+  std::optional<UserSettingsError> RegistryCopyRefusal() const;
   void TakeUserEntries(const CMarkup& doc, std::wstring_view logFormat);
   std::optional<UserSettingsKey> MakeUserKey();
   std::optional<std::string> BuildUserRegistryPath();

@@ -100,13 +100,15 @@ std::optional<std::string> CQLMSetting::BuildUserRegistryPath() {
   return FormatUserRegistryPath(QLMFunction::QueryQLMMode(), suffix, shortUid);
 }
 
+std::optional<UserSettingsError> CQLMSetting::RegistryCopyRefusal() const {
+  if (!UserLoaded()) return UserSettingsError::kNoUserFile;
+  if (!QLMFunction::IsInAdmin()) return UserSettingsError::kNotAdministrator;
+  return std::nullopt;
+}
+
 bool CQLMSetting::SaveUserRegistry() {
-  if (!UserLoaded()) {
-    LogSaveError(UserSettingsError::kNoUserFile);
-    return false;
-  }
-  if (!QLMFunction::IsInAdmin()) {
-    LogSaveError(UserSettingsError::kNotAdministrator);
+  if (std::optional<UserSettingsError> refusal = RegistryCopyRefusal()) {
+    LogSaveError(*refusal);
     return false;
   }
   const std::string document = BuildUserDocument();
@@ -138,12 +140,8 @@ bool CQLMSetting::SaveUserRegistry() {
 }
 
 bool CQLMSetting::LoadUserRegistry() {
-  if (!UserLoaded()) {
-    LogLoadError(UserSettingsError::kNoUserFile);
-    return false;
-  }
-  if (!QLMFunction::IsInAdmin()) {
-    LogLoadError(UserSettingsError::kNotAdministrator);
+  if (std::optional<UserSettingsError> refusal = RegistryCopyRefusal()) {
+    LogLoadError(*refusal);
     return false;
   }
   std::optional<UserSettingsKey> key = MakeUserKey();

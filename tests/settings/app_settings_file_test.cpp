@@ -1,7 +1,6 @@
 // "Setting.xml" and what the installation forces over it: the proxy preset
 // file, the AppSetting overrides and the system's start-up state.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -9,6 +8,7 @@
 
 #include "common/common_func.h"
 #include "common/markup.h"
+#include "failing_file_system.h"
 #include "os/autostart.h"
 #include "store_fixture.h"
 #include "support/test_environment.h"
@@ -18,19 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Inode and modification time: an atomic replacement changes both.
-using FileIdentity = std::pair<ino_t, long long>;
-FileIdentity IdentityOf(const fs::path& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return {0, 0};
-  return {info.st_ino, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
-}
-
 class AppFileTest : public StoreTest {
  protected:
   // A store that loads the application file, as start-up does.
-  CQLMSetting& Start() {
-    CQLMSetting& started = MakeStore();
+  CQLMSetting& Start(common::FileSystem& files = common::RealFileSystem()) {
+    CQLMSetting& started = MakeStore(files);
     loadResult = started.LoadAppSettings();
     return started;
   }
@@ -155,10 +147,10 @@ TEST_F(AppFileTest, PresetThatAgreesWithTheSettingsCausesNothing) {
   Start();
   EXPECT_EQ(core.EventsWithCode(701).size(), 6u) << "KSProxyNeedAuth already held 0";
   core.events.clear();
-  const FileIdentity before = IdentityOf(AppFile());
-  Start();
+  FailingFileSystem files;
+  Start(files);
   EXPECT_TRUE(core.events.empty());
-  EXPECT_EQ(IdentityOf(AppFile()), before) << "the file was not replaced";
+  EXPECT_EQ(files.creates, 0) << "the file was not replaced";
 }
 
 TEST_F(AppFileTest, AppSettingOverridesOnlyValuesThatDifferFromTheDefault) {

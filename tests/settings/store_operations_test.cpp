@@ -180,6 +180,18 @@ TEST_F(StoreOperationsTest, ProxyQueryAnswersNoProxyAndLeavesThePlacesAlone) {
   EXPECT_STREQ(host, "untouched");
 }
 
+TEST_F(StoreTest, WithoutAnApplicationDataFolderValuesStayInMemory) {
+  // A data folder below a plain file cannot be made, even by root.
+  qlm_test::WriteFileText(env.root() / "not-a-folder", "x");
+  env.SetVariable("QLM_DATA_DIR", (env.root() / "not-a-folder" / "data").string() + "/");
+  MakeStore();
+  EXPECT_TRUE(store().appFilePath().empty());
+  EXPECT_EQ(store().SetAppConfig(L"KSHideTrayIcon", L"1", 0), 0);
+  EXPECT_EQ(App(L"KSHideTrayIcon"), L"1");
+  EXPECT_EQ(core.Codes(), std::vector<int>{701});
+  EXPECT_FALSE(fs::exists(fs::current_path() / "Setting.xml")) << "never the working folder";
+}
+
 class FailingSaveTest : public StoreTest {
  protected:
   FailingSaveTest() { MakeStore(files); }

@@ -7,6 +7,7 @@
 #include "common/file_system.h"
 #include "frame/find_service.h"
 #include "frame/module_context.h"
+#include "nvcommon/c_integer.h"
 #include "nvcommon/nv_start_helper.h"
 #include "nvcommon/qlm_function.h"
 #include "os/environment.h"
@@ -15,7 +16,6 @@
 #include "qlm/host_services.h"
 #include "qlm/services.h"
 #include "settings/cqlm_setting.h"
-#include "settings/text_number.h"
 
 namespace qlm_module {
 namespace {
@@ -28,7 +28,7 @@ constexpr int kHostLogLevel = 200;
 void SetUpServiceAutoStart() {
   std::wstring value;
   if (!QLMFunction::GetNVSetting(L"ServiceStart", value)) return;
-  if (TextToInt(value) != 1) return;
+  if (nvcommon::ParseCInteger(value) != 1) return;
   if (CNVStartHelper::GetServiceAutoStartApp()) return;
   if (!CNVStartHelper::InstallService()) {
     QLMFunction::WriteLog(L"CNVStartHelper::InstallService Failed.");
@@ -42,7 +42,7 @@ void SetUpServiceAutoStart() {
 void PassLogLevelOn(ModuleContext& module) {
   std::vector<wchar_t> buffer(kLogLevelBufferSize, L'\0');
   module.store->GetAppConfig(L"KSAppLogLevel", buffer.data(), kLogLevelBufferSize, L"0");
-  if (TextToInt(buffer.data()) <= 0) return;
+  if (nvcommon::ParseCInteger(buffer.data()) <= 0) return;
   if (auto* log = FindHostService<qlm::ILogService>(module.core, qlm::kServiceLog)) {
     log->SetLogLevel(kHostLogLevel);
   }

@@ -10,6 +10,7 @@
 #include "common/fileio.h"
 #include "frame/find_service.h"
 #include "frame/module_context.h"
+#include "nvcommon/c_integer.h"
 #include "nvcommon/nv_func_debug_log.h"
 #include "nvcommon/nv_start_helper.h"
 #include "nvcommon/qlm_function.h"
@@ -21,7 +22,6 @@
 #include "qlm/services.h"
 #include "settings/cqlm_setting.h"
 #include "settings/settings_document.h"
-#include "settings/text_number.h"
 #include "ui/runtime.h"
 
 namespace {
@@ -117,7 +117,7 @@ void CQLMSetting::OnLogin() {
     std::array<wchar_t, kPathBufferSize> value{};
     const nvcommon::SettingKey* key = nvcommon::FindUserKey(UserKey::KSVNCENABLESOFTWARECAD);
     GetUserConfig(key->name, value.data(), kPathBufferSize, key->defaultValue);
-    if (TextToInt(value.data()) != 0 && !VISTAHelper::IsSoftwareCadEnabled()) {
+    if (nvcommon::ParseCInteger(value.data()) != 0 && !VISTAHelper::IsSoftwareCadEnabled()) {
       VISTAHelper::Enable_softwareCAD();
     }
   }
@@ -175,7 +175,7 @@ void CQLMSetting::OnPreSetDesktop() {
 void CQLMSetting::OnUserSettingChanged(const wchar_t* key, const wchar_t* value) {
   if (module_.window) module_.window->RefreshStatePage();
   if (key == nullptr || std::wstring_view(key) != L"KSForceTCPTrans") return;
-  const int forceTcp = TextToInt(value);
+  const int forceTcp = nvcommon::ParseCInteger(value != nullptr ? value : L"");
   if (auto* network = qlm_module::FindHostService<qlm::INetNetwork>(core(), qlm::kServiceNetwork)) {
     network->SetTransport(forceTcp == 0 ? 1 : 0);
   }

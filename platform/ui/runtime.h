@@ -25,7 +25,17 @@ enum MessageStyle : unsigned {
 };
 
 // Results, as the Windows dialog results the module's logic compares with.
-enum DialogResult : int { kResultOk = 1, kResultCancel = 2, kResultYes = 6, kResultNo = 7 };
+// kResultFailed: the dialog could not be made (its template is missing).
+enum DialogResult : int {
+  kResultFailed = -1,
+  kResultOk = 1,
+  kResultCancel = 2,
+  kResultYes = 6,
+  kResultNo = 7
+};
+
+// The caption of a message box that names none.
+inline constexpr wchar_t kApplicationTitle[] = L"Norvo";
 
 struct MessageRequest {
   NativeWindow owner = 0;

@@ -1,0 +1,28 @@
+#include "ui/dialog_window.h"
+
+#include "ui/dialog.h"
+
+namespace ui {
+
+DialogWindow::DialogWindow(QWidget* parent) : QDialog(parent) {}
+
+void DialogWindow::accept() {
+  if (owner_ != nullptr) {
+    owner_->SendCommand(kIdOk);
+  } else {
+    QDialog::accept();
+  }
+}
+
+void DialogWindow::reject() {
+  // Escape and the close box: Cancel, as on the desktop this client comes
+  // from. When OnCancel keeps the dialog open, closeEvent sees it still
+  // visible and ignores the close.
+  if (owner_ != nullptr) {
+    owner_->SendCommand(kIdCancel);
+  } else {
+    QDialog::reject();
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,162 @@
+// qlm-host as a user runs it: the built binary with the built module, on
+// folders of a TestEnvironment.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host_process.h"
+#include "support/test_environment.h"
+
+namespace host_test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class HostCommandLine : public ::testing::Test {
+ protected:
+  qlm_test::TestEnvironment env;
+};
+
+// The position of `line` among the lines of `text`, or -1.
+long LineIndex(const std::string& text, const std::string& line) {
+  auto lines = Lines(text);
+  auto it = std::find(lines.begin(), lines.end(), line);
+  return it == lines.end() ? -1 : it - lines.begin();
+}
+
+TEST_F(HostCommandLine, ASettingSetInOneRunIsReadInTheNext) {
+  ProcessResult set = RunHost({"set", "app", "KSAutoHideRun", "1"});
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_EQ(set.out, "");
+  ProcessResult get = RunHost({"get", "app", "KSAutoHideRun"});
+  ASSERT_EQ(get.exitCode, 0) << get.err;
+  EXPECT_EQ(get.out, "1\n");
+  EXPECT_THAT(qlm_test::ReadFileText(env.dataDir() / "Setting.xml"), HasSubstr("KSAutoHideRun"));
+}
+
+TEST_F(HostCommandLine, EventsFollowTheCommandsOutputInTheOrderSent) {
+  ProcessResult first = RunHost({"--events", "set", "app", "KSAutoHideRun", "1"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_GE(LineIndex(first.out, "event 701 KSAutoHideRun=1"), 0) << first.out;
+
+  // An unchanged value sends nothing.
+  ProcessResult again = RunHost({"--events", "set", "app", "KSAutoHideRun", "1"});
+  EXPECT_THAT(again.out, Not(HasSubstr("event 701")));
+
+  ProcessResult get = RunHost({"--events", "get", "app", "KSAutoHideRun"});
+  ASSERT_EQ(get.exitCode, 0) << get.err;
+  EXPECT_EQ(Lines(get.out).front(), "1");
+}
+
+TEST_F(HostCommandLine, StartUpModeChangeSends701Then710) {
+  ProcessResult result = RunHost({"--events", "set", "app", "KSAppStartUpMode", "10"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  long changed = LineIndex(result.out, "event 701 KSAppStartUpMode=10");
+  long mode = LineIndex(result.out, "event 710 KSAppStartUpMode=10");
+  ASSERT_GE(changed, 0) << result.out;
+  EXPECT_EQ(mode, changed + 1) << result.out;
+}
+
+TEST_F(HostCommandLine, ListAppShowsEveryApplicationKey) {
+  ProcessResult result = RunHost({"list", "app"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  auto lines = Lines(result.out);
+  EXPECT_EQ(lines.size(), 22u);
+  EXPECT_EQ(lines.front().rfind("KSAutoStart=", 0), 0u) << lines.front();
+  EXPECT_GE(LineIndex(result.out, "KSProxyPasswd="), 0);
+}
+
+TEST_F(HostCommandLine, TheLogLevelTheModuleChoosesIsReported) {
+  ASSERT_EQ(RunHost({"set", "app", "KSAppLogLevel", "5"}).exitCode, 0);
+  ProcessResult result = RunHost({"--events", "events"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "log_interface: level 200\n");
+}
+
+struct UsageCase {
+  std::string name;
+  std::vector<std::string> args;
+  int exitCode;
+  std::string mentions;
+};
+
+class HostUsageErrors : public ::testing::TestWithParam<UsageCase> {
+ protected:
+  qlm_test::TestEnvironment env;
+};
+
+TEST_P(HostUsageErrors, GiveOneLineOnStderrAndTheExitCode) {
+  const UsageCase& c = GetParam();
+  ProcessResult result = RunHost(c.args);
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+  EXPECT_THAT(result.err, HasSubstr(c.mentions));
+  EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
+  EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostUsageErrors,
+    ::testing::Values(
+        UsageCase{"NoCommand", {}, 2, "no command"},
+        UsageCase{"UnknownCommand", {"frobnicate"}, 2, "unknown command 'frobnicate'"},
+        UsageCase{"MissingValue", {"set", "app", "KSAutoHideRun"}, 2, "missing VALUE"},
+        UsageCase{"UnknownKey", {"get", "app", "KSNoSuchKey"}, 2, "list app"},
+        UsageCase{"UnknownKeyOnSet", {"set", "app", "KSNoSuchKey", "1"}, 2, "unknown app key"},
+        UsageCase{"UserCommandWithoutUser", {"get", "user", "KSNickBuffer"}, 2, "--user"},
+        UsageCase{"UserSetWithoutUser", {"set", "user", "KSNickBuffer", "Alice"}, 2, "--user"},
+        UsageCase{"UserIdLeavingTheDataFolder", {"--user", "..", "events"}, 2, "user id"},
+        UsageCase{"UserIdWithSlash", {"--user", "a/b", "events"}, 2, "user id"},
+        UsageCase{"ShowUserOutsideTheDataFolder", {"show-user", ".."}, 2, "user id"},
+        UsageCase{"ShowUserWithoutSettings", {"show-user", "777"}, 1, "777"},
+        UsageCase{"ModuleMissing",
+                  {"--module", "/nonexistent/libqlmsetting.so", "events"},
+                  1,
+                  "/nonexistent/libqlmsetting.so"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(HostCommandLine, AnUnusableDataFolderFailsBeforeTheModuleStarts) {
+  qlm_test::WriteFileText(env.root() / "plain-file", "x");
+  env.SetVariable("QLM_DATA_DIR", (env.root() / "plain-file" / "data").string() + "/");
+  ProcessResult result = RunHost({"set", "app", "KSAutoHideRun", "1"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_THAT(result.err, HasSubstr("data folder"));
+  EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
+}
+
+TEST_F(HostCommandLine, HelpExplainsEveryCommandOptionAndVariable) {
+  ProcessResult result = RunHost({"--help"});
+  ASSERT_EQ(result.exitCode, 0);
+  for (const char* word : {"get app",
+                           "set app",
+                           "list app",
+                           "get user",
+                           "set user",
+                           "list user",
+                           "show-user",
+                           "events",
+                           "--events",
+                           "--user",
+                           "--launch",
+                           "--module",
+                           "--verbose",
+                           "--version",
+                           "QLM_APP_DIR",
+                           "QLM_DATA_DIR",
+                           "QLM_REGISTRY_DIR",
+                           "QLM_ADMIN",
+                           "QLM_AUTOSTART_DIR",
+                           "QLM_SERVICE_DIR",
+                           "QLM_LOG_FILE",
+                           "qlm-host set app KSAutoHideRun 1",
+                           "qlm-host get app KSAutoHideRun"}) {
+    EXPECT_THAT(result.out, HasSubstr(word));
+  }
+  ProcessResult version = RunHost({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_THAT(version.out, HasSubstr("qlm-host "));
+}
+
+}  // namespace
+}  // namespace host_test

@@ -1,0 +1,103 @@
+// qlm-host with a logged-in user: the user family through the module, the
+// services the login uses, and the show-user support command.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host_process.h"
+#include "nvcommon/qlm_function.h"
+#include "support/test_environment.h"
+
+namespace host_test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class HostUser : public ::testing::Test {
+ protected:
+  void Set(const std::string& key, const std::string& value) {
+    ProcessResult result = RunHost({"--user", "501", "set", "user", key, value});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+  }
+  qlm_test::TestEnvironment env;
+};
+
+TEST_F(HostUser, AUserSettingSetInOneRunIsReadInTheNext) {
+  Set("KSNickBuffer", "Alice");
+  ProcessResult get = RunHost({"--user", "501", "get", "user", "KSNickBuffer"});
+  ASSERT_EQ(get.exitCode, 0) << get.err;
+  EXPECT_EQ(get.out, "Alice\n");
+  EXPECT_TRUE(std::filesystem::exists(env.dataDir() / "501" / "Setting.ncfg"));
+}
+
+TEST_F(HostUser, NicknameChangeIsAnnouncedAndPublishedForTheUser) {
+  ProcessResult result =
+      RunHost({"--events", "--verbose", "--user", "501", "set", "user", "KSNickBuffer", "Alice"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(Lines(result.out), Contains("event 702 KSNickBuffer=Alice"));
+  EXPECT_THAT(
+      result.err,
+      HasSubstr("net_network: request type 12, 6376 bytes, owner 501@norvo.example/desktop"));
+}
+
+TEST_F(HostUser, ForcedTcpSwitchesTheTransportWhenSetAndAtTheNextLogin) {
+  ProcessResult set = RunHost({"--events", "--user", "501", "set", "user", "KSForceTCPTrans", "1"});
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  auto lines = Lines(set.out);
+  auto changed = std::find(lines.begin(), lines.end(), "event 702 KSForceTCPTrans=1");
+  ASSERT_NE(changed, lines.end()) << set.out;
+  EXPECT_NE(std::find(changed, lines.end(), "net_network: transport 0"), lines.end()) << set.out;
+
+  ProcessResult login = RunHost({"--events", "--user", "501", "events"});
+  ASSERT_EQ(login.exitCode, 0) << login.err;
+  EXPECT_THAT(Lines(login.out), Contains("net_network: transport 0"));
+}
+
+TEST_F(HostUser, ListUserShowsTheSettingsAndExtendedKeys) {
+  ProcessResult result = RunHost({"--user", "501", "list", "user"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  auto lines = Lines(result.out);
+  EXPECT_EQ(lines.size(), 83u + 8u);
+  EXPECT_EQ(lines.front().rfind("KSMainWndRC=", 0), 0u) << lines.front();
+  EXPECT_EQ(lines.back().rfind("KSExtRemoteRequestReadonly=", 0), 0u) << lines.back();
+}
+
+TEST_F(HostUser, ShowUserPrintsTheStoredSettingsSortedWithSecretsHidden) {
+  Set("KSNickBuffer", "Alice");
+  Set("KSUnlockPassword", "s3cret-word");
+  for (const char* uid : {"501", "501@norvo.example/desktop"}) {
+    SCOPED_TRACE(uid);
+    ProcessResult shown = RunHost({"show-user", uid});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    auto lines = Lines(shown.out);
+    EXPECT_THAT(lines, Contains("KSNickBuffer=Alice"));
+    EXPECT_THAT(lines, Contains("KSUnlockPassword=***"));
+    EXPECT_THAT(shown.out, Not(HasSubstr("s3cret-word")));
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+  }
+}
+
+TEST_F(HostUser, ShowUserRefusesAFileItCannotDecipher) {
+  qlm_test::WriteFileText(env.dataDir() / "502" / "Setting.ncfg", "not an enciphered file");
+  ProcessResult shown = RunHost({"show-user", "502"});
+  EXPECT_EQ(shown.exitCode, 1);
+  EXPECT_THAT(shown.err, HasSubstr("Setting.ncfg"));
+  EXPECT_EQ(shown.out, "");
+}
+
+TEST_F(HostUser, ALaunchParameterAmongTheArgumentsReachesTheModule) {
+  std::string payload = QLMFunction::NVEncrypt("authcode=abc123");
+  ASSERT_FALSE(payload.empty());
+  ProcessResult launch =
+      RunHost({"--events", "--launch", "-appStartup|0|" + payload, "--user", "501", "events"});
+  ASSERT_EQ(launch.exitCode, 0) << launch.err;
+  EXPECT_THAT(Lines(launch.out), Contains("event 702 KSAllowVisitType=1"));
+  EXPECT_THAT(Lines(launch.out), Contains("event 702 KSVisitPassword=***"));
+  EXPECT_THAT(launch.out, Not(HasSubstr("ABC123")));
+}
+
+}  // namespace
+}  // namespace host_test

@@ -1,65 +1,16 @@
-// get, set and list against a settings service that behaves as the store's
-// contract says, so buffer handling and messages are checked without the module.
+// get, set and list against a settings service with the store's buffer rule,
+// so buffer handling and messages are checked without the module.
 #include "setting_commands.h"
 
 #include <gtest/gtest.h>
 
-#include <cwchar>
-#include <map>
 #include <sstream>
 
 #include "exit_codes.h"
+#include "nvcommon/fake_setting_store.h"
 
 namespace host {
 namespace {
-
-class ContractSettings : public qlm::IQLMSetting {
- public:
-  int GetAppConfig(const wchar_t* key, wchar_t* buffer, int size, const wchar_t* def) override {
-    return Read(app, key, buffer, size, def);
-  }
-  int SetAppConfig(const wchar_t* key, const wchar_t* value, int) override {
-    app[key] = value;
-    return 0;
-  }
-  int GetUserConfig(const wchar_t* key, wchar_t* buffer, int size, const wchar_t* def) override {
-    return userLoaded ? Read(user, key, buffer, size, def) : -1;
-  }
-  int SetUserConfig(const wchar_t* key, const wchar_t* value, int) override {
-    if (!userLoaded) return -1;
-    user[key] = value;
-    return 0;
-  }
-  int SetTempConfig(int, const wchar_t*, const wchar_t*, int) override { return -1; }
-  int GetTempConfig(int, const wchar_t*, wchar_t*, int, const wchar_t*) override { return -1; }
-  int GetUnsupported(int, const wchar_t*, wchar_t*, int, const wchar_t*) override { return -1; }
-  int SetUnsupported(int, const wchar_t*, const wchar_t*, int) override { return -1; }
-  int PutAppConfig(const wchar_t*, const wchar_t*, int) override { return 0; }
-  int PutUserConfig(const wchar_t*, const wchar_t*, int) override { return 0; }
-  int GetProxyInfo(const char*, int*, char*, int*, int*, char*, char*) override { return 0; }
-  int AddSyncSetting(int, const wchar_t*, const wchar_t*) override { return 0; }
-  int ClearSyncSettings() override { return 0; }
-  int IsUserConfigLoaded() override { return userLoaded ? 1 : 0; }
-
-  std::map<std::wstring, std::wstring> app;
-  std::map<std::wstring, std::wstring> user;
-  bool userLoaded = true;
-  std::vector<int> sizesAsked;
-
- private:
-  int Read(const std::map<std::wstring, std::wstring>& map, const wchar_t* key, wchar_t* buffer,
-           int size, const wchar_t* def) {
-    sizesAsked.push_back(size);
-    auto it = map.find(key);
-    std::wstring text = it != map.end() ? it->second : def;
-    if (static_cast<int>(text.size()) + 1 > size) {
-      buffer[0] = L'\0';
-      return 1;
-    }
-    std::wmemcpy(buffer, text.c_str(), text.size() + 1);
-    return 0;
-  }
-};
 
 class SettingCommands : public ::testing::Test {
  protected:
@@ -74,7 +25,7 @@ class SettingCommands : public ::testing::Test {
     err.str({});
     return RunSettingCommand(options, settings, out, err);
   }
-  ContractSettings settings;
+  qlm_test::FakeSettingStore settings;
   std::ostringstream out;
   std::ostringstream err;
 };
@@ -84,8 +35,8 @@ TEST_F(SettingCommands, GetGrowsTheBufferUntilALongValueFits) {
   settings.app[L"KSProxyHost"] = longValue;
   EXPECT_EQ(Run(Command::kGet, Family::kApplication, "KSProxyHost"), kExitOk);
   EXPECT_EQ(out.str(), std::string(5000, 'v') + "\n");
-  ASSERT_GT(settings.sizesAsked.size(), 1u);
-  EXPECT_GT(settings.sizesAsked.back(), 5000);
+  ASSERT_GT(settings.reads.size(), 1u);
+  EXPECT_GT(settings.reads.back().size, 5000);
 }
 
 TEST_F(SettingCommands, GetAnswersTheCatalogueDefaultForAnUnstoredKey) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "support/test_environment.h"
@@ -93,6 +94,19 @@ TEST(ModulePath, OptionWinsOverTheVariable) {
   env.SetVariable("QLM_MODULE", "/from/variable.so");
   EXPECT_EQ(ResolveModulePath(std::string("/from/option.so")), "/from/option.so");
   EXPECT_EQ(ResolveModulePath(std::nullopt), "/from/variable.so");
+}
+
+TEST(AppDirectory, AnUnsetVariableGetsAFolderWithResourcesAndASetOneIsKept) {
+  qlm_test::TestEnvironment env;
+  env.SetVariable("QLM_APP_DIR", std::nullopt);
+  EnsureAppDirectoryVariable();
+  const char* chosen = std::getenv("QLM_APP_DIR");
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_TRUE(fs::is_directory(fs::path(chosen) / "resources")) << chosen;
+
+  env.SetVariable("QLM_APP_DIR", env.appDir().string() + "/");
+  EnsureAppDirectoryVariable();
+  EXPECT_STREQ(std::getenv("QLM_APP_DIR"), (env.appDir().string() + "/").c_str());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "qlm/system_set.h"
 
 class CQLMSetting;
+class CDlgQLMSettingUnlock;
 
 namespace qlm_module {
 
@@ -56,6 +57,8 @@ struct ModuleContext {
   std::unique_ptr<CQLMSetting> store;
   std::unique_ptr<SettingsWindowService> window;
   std::unique_ptr<LockService> lock;
+  // The settings unlock dialog while one exists (it sets and clears this).
+  CDlgQLMSettingUnlock* settingUnlockDialog = nullptr;
 };
 
 // The module's own state. It lives as long as the loaded library.

@@ -1,12 +1,15 @@
 #include "frame/module_context.h"
+#include "lock/system_lock_service.h"
 
 namespace qlm_module {
 
-// The lock service and the settings window are not part of this build yet:
-// start-up then publishes neither, and every step that needs one is skipped.
-// Each factory becomes the one place that makes its service.
+// The settings window is not part of this build yet: start-up then does not
+// publish it, and every step that needs it is skipped. Each factory is the
+// one place that makes its service.
 
-std::unique_ptr<LockService> CreateLockService(ModuleContext&) { return nullptr; }
+std::unique_ptr<LockService> CreateLockService(ModuleContext& module) {
+  return MakeSystemLockService(module);
+}
 
 std::unique_ptr<SettingsWindowService> CreateSettingsWindowService(ModuleContext&) {
   return nullptr;

@@ -1,0 +1,192 @@
+#include "lock/cqlm_system_lock.h"
+
+#include <algorithm>
+
+#include "lock/dlg_qlm_system_unlock.h"
+#include "lock/lock_dialog_launcher.h"
+#include "lock/secure_wipe.h"
+#include "nvcommon/nv_ui_core_operate.h"
+#include "nvcommon/qlm_function.h"
+#include "qlm/events.h"
+#include "ui/native_window.h"
+#include "ui/runtime.h"
+
+namespace {
+
+constexpr int kEditionModeUICore = 3;
+constexpr int kResultWrongPassword = -1;
+constexpr int kResultNoPassword = -101;
+
+bool IsEmpty(const wchar_t* text) { return text == nullptr || *text == L'\0'; }
+
+}  // namespace
+
+CQLMSystemLock::CQLMSystemLock(qlm_module::ModuleContext& module) : module_(module) {}
+
+CQLMSystemLock::~CQLMSystemLock() {
+  CloseUnlockWindow(CloseMode::kPost);
+  // A posted close would reach a dialog whose code may be unloaded by then;
+  // the windows go now instead.
+  std::vector<CDlgQLMSystemUnlock*> dialogs;
+  dialogs.swap(liveDialogs_);
+  for (CDlgQLMSystemUnlock* dialog : dialogs) {
+    dialog->DetachService();
+    if (dialog->selfReleasing()) dialog->DestroyWindow();
+  }
+  SecureWipe(password_);
+}
+
+int CQLMSystemLock::ShowLockDialog(NativeWindow owner) {
+  return RunLockDialog(owner) == ui::kResultOk ? 0 : -1;
+}
+
+int CQLMSystemLock::Lock() {
+  if (InUICoreMode()) {
+    const bool wasLocked = IsApplicationLocked() != 0;
+    const int result = CNVUICoreOperate::UILockSystem();
+    // Only a change is announced: a second lock would otherwise count the
+    // windows it hid itself as hidden by the user, and never show them again.
+    if (!wasLocked && IsApplicationLocked() != 0) BecomeLocked();
+    return result;
+  }
+  if (password_.empty()) return kResultNoPassword;
+  if (locked_ != 0) return 0;
+  locked_ = 1;
+  BecomeLocked();
+  return 0;
+}
+
+int CQLMSystemLock::Unlock(const wchar_t* password) {
+  if (InUICoreMode()) {
+    const bool wasLocked = IsApplicationLocked() != 0;
+    const int result = CNVUICoreOperate::UIUnlockSystem(password != nullptr ? password : L"");
+    if (wasLocked && IsApplicationLocked() == 0) BecomeUnlocked();
+    return result;
+  }
+  if (locked_ == 0) return 0;
+  if (!password_.empty() && password_ != (password != nullptr ? password : L"")) {
+    return kResultWrongPassword;
+  }
+  locked_ = 0;
+  BecomeUnlocked();
+  return 0;
+}
+
+int CQLMSystemLock::ShowUnlockWindow() {
+  if (password_.empty()) return Unlock(L"");
+  CloseUnlockWindow(CloseMode::kPost);
+
+  // The dialog owns itself from here: it is released when its window goes.
+  auto* dialog = new CDlgQLMSystemUnlock(this, /*selfReleasing=*/true);
+  liveDialogs_.push_back(dialog);
+  if (!dialog->Create(/*show=*/false).ok()) {
+    delete dialog;
+    return -1;
+  }
+  unlockWindow_ = dialog;
+  const NativeWindow window = dialog->GetWindow();
+  ui::CenterOnScreen(window);
+  ui::BringToFront(window);
+  // Lifts it above every other window once, without keeping it there.
+  ui::SetTopmost(window, true);
+  ui::SetTopmost(window, false);
+  ui::BringToFront(window);
+  return 0;
+}
+
+int CQLMSystemLock::ShowUnlockDialog() {
+  if (!InUICoreMode() && password_.empty()) return Unlock(L"");
+  CloseUnlockWindow(CloseMode::kPost);
+  {
+    CDlgQLMSystemUnlock dialog(this, /*selfReleasing=*/false);
+    liveDialogs_.push_back(&dialog);
+    dialog.DoModal();
+  }
+  unlockWindow_ = nullptr;
+  return IsSystemLocked() != 0 ? -1 : 0;
+}
+
+int CQLMSystemLock::ForceUnlock() {
+  if (locked_ != 0) {
+    locked_ = 0;
+    BecomeUnlocked();
+  }
+  return 0;
+}
+
+int CQLMSystemLock::IsSystemLocked() {
+  if (InUICoreMode()) {
+    int value = 0;
+    CNVUICoreOperate::UIIsSystemLocked(value);
+    return value;
+  }
+  if (locked_ != 0) return 1;
+  return QLMFunction::IsServiceLock() ? 1 : 0;
+}
+
+int CQLMSystemLock::IsApplicationLocked() {
+  if (InUICoreMode()) {
+    int value = 0;
+    CNVUICoreOperate::UIIsApplicationLocked(value);
+    return value;
+  }
+  return locked_;
+}
+
+int CQLMSystemLock::SetUnlockPassword(const wchar_t* password) {
+  if (InUICoreMode()) {
+    if (IsEmpty(password)) return -1;
+    CNVUICoreOperate::UISetUnlockPassword(password);
+  }
+  SecureWipe(password_);
+  if (password != nullptr) password_ = password;
+  return password_.empty() ? -1 : 0;
+}
+
+int CQLMSystemLock::RegisterWindow(NativeWindow window) {
+  if (!windows_.Add(window)) return 0;
+  if (locked_ != 0) windows_.HideLate(window);
+  return 0;
+}
+
+int CQLMSystemLock::UnregisterWindow(NativeWindow window) {
+  windows_.Remove(window);
+  return 0;
+}
+
+void CQLMSystemLock::CloseUnlockWindow(CloseMode mode) {
+  CDlgQLMSystemUnlock* dialog = unlockWindow_;
+  if (dialog == nullptr) return;
+  unlockWindow_ = nullptr;
+  const NativeWindow window = dialog->GetWindow();
+  if (!ui::IsWindow(window)) return;
+  if (mode == CloseMode::kSend) {
+    ui::SendClose(window);
+  } else {
+    ui::PostClose(window);
+  }
+}
+
+void CQLMSystemLock::OnUnlockDialogGone(CDlgQLMSystemUnlock* dialog) {
+  std::erase(liveDialogs_, dialog);
+  if (unlockWindow_ == dialog) unlockWindow_ = nullptr;
+}
+
+bool CQLMSystemLock::InUICoreMode() const {
+  return QLMFunction::GetQLMMode() == kEditionModeUICore;
+}
+
+void CQLMSystemLock::Announce(bool locked) {
+  QLMFunction::NotifyEvent(module_.core, qlm::kEventLockStateChanged, 0, locked ? 1 : 0,
+                           qlm::kEventFlag);
+}
+
+void CQLMSystemLock::BecomeLocked() {
+  Announce(true);
+  windows_.HideAll();
+}
+
+void CQLMSystemLock::BecomeUnlocked() {
+  Announce(false);
+  windows_.ShowAll();
+}

@@ -1,0 +1,71 @@
+// The application lock, published as "systemlock_interface".
+//
+// It holds the lock state and the unlock password, hides the registered
+// windows while the client is locked and announces every change as event 703.
+// In edition mode 3 the state and the password check belong to the UI core
+// (CNVUICoreOperate); the service forwards to it and keeps only its window
+// handling. The password lives in memory only; storing it in
+// KSUnlockPassword is the caller's part.
+//
+// Threads: UI thread only; no locks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frame/module_context.h"
+#include "lock/registered_windows.h"
+#include "qlm/system_lock.h"
+
+class CDlgQLMSystemUnlock;
+
+class CQLMSystemLock final : public qlm::IQLMSystemLock {
+ public:
+  using CloseMode = qlm_module::LockService::CloseMode;
+
+  // `module` gives the host core for the announcements (it may be absent).
+  explicit CQLMSystemLock(qlm_module::ModuleContext& module);
+  // Closes the unlock window like CloseUnlockWindow, and destroys every
+  // unlock window still alive: their code goes with the module.
+  ~CQLMSystemLock();
+  CQLMSystemLock(const CQLMSystemLock&) = delete;
+  CQLMSystemLock& operator=(const CQLMSystemLock&) = delete;
+
+  // qlm::IQLMSystemLock
+  int ShowLockDialog(NativeWindow owner) override;
+  int Lock() override;
+  int Unlock(const wchar_t* password) override;
+  int ShowUnlockWindow() override;
+  int ShowUnlockDialog() override;
+  int ForceUnlock() override;
+  int IsSystemLocked() override;
+  int IsApplicationLocked() override;
+  int SetUnlockPassword(const wchar_t* password) override;
+  int RegisterWindow(NativeWindow window) override;
+  int UnregisterWindow(NativeWindow window) override;
+
+  // Closes a held unlock window that still exists and forgets it: posted
+  // (logout, quit, shutdown) or sent, handled before this returns (desktop
+  // switch).
+  void CloseUnlockWindow(CloseMode mode = CloseMode::kPost);
+  // The modeless unlock window shown by ShowUnlockWindow, or nullptr.
+  CDlgQLMSystemUnlock* unlockWindow() const { return unlockWindow_; }
+  const RegisteredWindows& registeredWindows() const { return windows_; }
+
+  // From the unlock dialogs, as each one is destroyed: forgets it.
+  void OnUnlockDialogGone(CDlgQLMSystemUnlock* dialog);
+
+ private:
+  bool InUICoreMode() const;
+  void Announce(bool locked);
+  void BecomeLocked();
+  void BecomeUnlocked();
+
+  qlm_module::ModuleContext& module_;
+  int locked_ = 0;
+  std::wstring password_;
+  CDlgQLMSystemUnlock* unlockWindow_ = nullptr;
+  // Every unlock dialog alive that knows this service, held or forgotten.
+  std::vector<CDlgQLMSystemUnlock*> liveDialogs_;
+  RegisteredWindows windows_;
+};

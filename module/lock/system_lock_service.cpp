@@ -1,0 +1,25 @@
+#include "lock/system_lock_service.h"
+
+#include "lock/cqlm_system_lock.h"
+
+namespace qlm_module {
+namespace {
+
+class SystemLockService final : public LockService {
+ public:
+  explicit SystemLockService(ModuleContext& module) : lock_(module) {}
+
+  qlm::IQLMSystemLock& Published() override { return lock_; }
+  void CloseUnlockWindow(CloseMode mode) override { lock_.CloseUnlockWindow(mode); }
+
+ private:
+  CQLMSystemLock lock_;
+};
+
+}  // namespace
+
+std::unique_ptr<LockService> MakeSystemLockService(ModuleContext& module) {
+  return std::make_unique<SystemLockService>(module);
+}
+
+}  // namespace qlm_module

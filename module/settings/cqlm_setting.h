@@ -118,6 +118,7 @@ class CQLMSetting final : public qlm::IQLMSetting, public qlm::IEventHandler {
   // Per-user persistence (user_settings_persistence.cpp, user_registry_copy.cpp).
   void ResetUserSettings();
   int LoadUserSettings();
+  int LoadUserStoredCopy();
   int SaveUserSettings();
   bool LoadUserFile();
   bool LoadUserRegistry();
@@ -152,6 +153,7 @@ class CQLMSetting final : public qlm::IQLMSetting, public qlm::IEventHandler {
   SettingMap appSettings_;
   SettingMap userSettings_;
   SettingMap pendingUserSettings_;
+  SettingMap pendingForThisLoad_;  // applied again over the stored copy
   SettingMap tempSettings_;
   ProxyPreset proxyPreset_;
   std::vector<SyncSetting> syncSettings_;

@@ -3,6 +3,7 @@
 // fallback (user_registry_copy.cpp). Both copies are written after the load
 // at login and after every accepted change.
 #include <string>
+#include <utility>
 
 #include "common/common_func.h"
 #include "common/markup.h"
@@ -30,10 +31,20 @@ void CQLMSetting::ResetUserSettings() {
     userSettings_.insert_or_assign(key->name, key->defaultValue);
   }
   for (const auto& [key, value] : pendingUserSettings_) userSettings_.insert_or_assign(key, value);
+  pendingForThisLoad_ = std::move(pendingUserSettings_);
   pendingUserSettings_.clear();
 }
 
 int CQLMSetting::LoadUserSettings() {
+  const int loaded = LoadUserStoredCopy();
+  // Values put for this load are newer than either stored copy, which holds
+  // every key; read under them, they would be lost without a trace.
+  for (const auto& [key, value] : pendingForThisLoad_) userSettings_.insert_or_assign(key, value);
+  pendingForThisLoad_.clear();
+  return loaded;
+}
+
+int CQLMSetting::LoadUserStoredCopy() {
   if (!UserLoaded()) return 0;
   if (LoadUserFile()) {
     QLMFunction::WriteLog(L"Load user setting from file succeed");

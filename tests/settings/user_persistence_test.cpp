@@ -215,7 +215,7 @@ TEST_F(UserPersistenceTest, ExtendedKeysAreSavedButNotReadBack) {
   EXPECT_EQ(FileEntry(L"KSExtQHRule"), L"<absent>") << "gone after the save at login";
 }
 
-// Pending values go over the defaults; the user's own copy is read over them.
+// Pending values go over the defaults and over the user's stored copy.
 TEST_F(UserPersistenceTest, PendingValuesWaitForTheNextLogin) {
   Login();
   store().PutUserConfig(L"KSExtSyncSettings", L"1", 0);
@@ -225,10 +225,12 @@ TEST_F(UserPersistenceTest, PendingValuesWaitForTheNextLogin) {
   Login();
   EXPECT_EQ(User(L"KSExtSyncSettings"), L"1");
   EXPECT_EQ(FileEntry(L"KSExtSyncSettings"), L"1") << "saved with the others";
-  EXPECT_EQ(User(L"KSAllowVisit"), L"1") << "the file holds KSAllowVisit";
+  EXPECT_EQ(User(L"KSAllowVisit"), L"0") << "over the file, which holds KSAllowVisit";
+  EXPECT_EQ(FileEntry(L"KSAllowVisit"), L"0");
   Logout();
   Login();
   EXPECT_EQ(User(L"KSExtSyncSettings"), L"<default>") << "applied once";
+  EXPECT_EQ(User(L"KSAllowVisit"), L"0") << "kept by the save at the previous login";
 }
 
 TEST_F(UserPersistenceTest, PasswordValuesNeverReachTheLog) {

@@ -1,0 +1,145 @@
+// The lock service of the built plug-in, reached as a host reaches it: dlopen,
+// Dll_Startup, "systemlock_interface", host events and Dll_Shutdown.
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <string>
+#include <vector>
+
+#include "qlm/qlm.h"
+#include "support/fake_core.h"
+#include "support/scripted_runtime.h"
+#include "support/test_environment.h"
+#include "ui/dialog.h"
+#include "ui/dialog_window.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The module's unlock windows alive in the process.
+int UnlockWindowCount() {
+  int count = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* window = dynamic_cast<ui::DialogWindow*>(widget);
+    if (window != nullptr && window->owner() != nullptr && window->owner()->templateId() == 129)
+      ++count;
+  }
+  return count;
+}
+
+class LockModuleTest : public ::testing::Test {
+ protected:
+  LockModuleTest() {
+    core.Provide(qlm::kServiceDataCore, static_cast<qlm::IDataCore*>(&data));
+    handle = dlopen(QLM_TEST_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+    EXPECT_NE(handle, nullptr) << dlerror();
+    if (handle == nullptr) return;
+    startup = reinterpret_cast<qlm::DllStartupFn>(dlsym(handle, "Dll_Startup"));
+    shutdown = reinterpret_cast<qlm::DllShutdownFn>(dlsym(handle, "Dll_Shutdown"));
+  }
+  ~LockModuleTest() override {
+    if (started) shutdown();
+    if (handle != nullptr) dlclose(handle);
+    // Nothing the module posted may reach code that is gone.
+    qlm_test::ProcessPostedEvents();
+  }
+
+  void Start() {
+    ASSERT_NE(startup, nullptr);
+    ASSERT_EQ(startup(&core), 0);
+    started = true;
+    void* place = nullptr;
+    ASSERT_EQ(core.GetInterface(qlm::kServiceSystemLock, &place), 0);
+    lock = static_cast<qlm::IQLMSystemLock*>(place);
+    ASSERT_EQ(core.GetInterface(qlm::kServiceSetting, &place), 0);
+    setting = static_cast<qlm::IQLMSetting*>(place);
+  }
+  void Stop() {
+    EXPECT_EQ(shutdown(), 0);
+    started = false;
+  }
+  // A login whose stored unlock password reaches the lock service.
+  void LoginWithUnlockPassword(const wchar_t* password) {
+    core.Send(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
+    ASSERT_EQ(setting->SetUserConfig(L"KSUnlockPassword", password, 0), 0);
+    core.Send(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
+  }
+  std::vector<std::intptr_t> LockEvents() const {
+    std::vector<std::intptr_t> states;
+    for (const auto& event : core.EventsWithCode(qlm::kEventLockStateChanged))
+      states.push_back(event.second);
+    return states;
+  }
+
+  qlm_test::TestEnvironment environment;
+  qlm_test::FakeAppCore core;
+  qlm_test::FakeDataCore data;
+  void* handle = nullptr;
+  qlm::DllStartupFn startup = nullptr;
+  qlm::DllShutdownFn shutdown = nullptr;
+  bool started = false;
+  qlm::IQLMSystemLock* lock = nullptr;
+  qlm::IQLMSetting* setting = nullptr;
+};
+
+TEST_F(LockModuleTest, TheLockServiceIsPublishedAndTakesItsPasswordAtLogin) {
+  Start();
+  EXPECT_EQ(lock->Lock(), -101);
+  LoginWithUnlockPassword(L"Secret");
+  EXPECT_EQ(lock->Lock(), 0);
+  EXPECT_EQ(lock->IsSystemLocked(), 1);
+  EXPECT_EQ(lock->Unlock(L"secret"), -1);
+  EXPECT_EQ(lock->Unlock(L"Secret"), 0);
+  EXPECT_THAT(LockEvents(), ElementsAre(1, 0));
+}
+
+TEST_F(LockModuleTest, TheSameServiceAfterASecondStartup) {
+  Start();
+  qlm::IQLMSystemLock* first = lock;
+  Start();
+  EXPECT_EQ(lock, first);
+}
+
+TEST_F(LockModuleTest, HostEventsCloseTheUnlockWindow) {
+  Start();
+  LoginWithUnlockPassword(L"Secret");
+  ASSERT_EQ(lock->Lock(), 0);
+  struct Case {
+    const char* name;
+    int code;
+    std::intptr_t first;
+    bool closedAtOnce;
+  };
+  for (const Case& c : {Case{"desktop switch", qlm::kEventPreSetDesktop, 0, true},
+                        Case{"quit", qlm::kEventQuit, 0, false},
+                        Case{"logout", qlm::kEventLoginState, qlm::kLoginStateLoggedOut, false}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(lock->ShowUnlockWindow(), 0);
+    qlm_test::ProcessPostedEvents();
+    ASSERT_EQ(UnlockWindowCount(), 1);
+    core.Send(c.code, c.first);
+    EXPECT_EQ(UnlockWindowCount(), c.closedAtOnce ? 0 : 1);
+    qlm_test::ProcessPostedEvents();
+    EXPECT_EQ(UnlockWindowCount(), 0);
+    EXPECT_EQ(lock->IsApplicationLocked(), 1);
+  }
+}
+
+TEST_F(LockModuleTest, ShutdownWithAnOpenUnlockWindowLeavesNothingBehind) {
+  Start();
+  LoginWithUnlockPassword(L"Secret");
+  ASSERT_EQ(lock->Lock(), 0);
+  ASSERT_EQ(lock->ShowUnlockWindow(), 0);
+  Stop();
+  dlclose(handle);
+  handle = nullptr;
+  qlm_test::ProcessPostedEvents();
+  EXPECT_EQ(UnlockWindowCount(), 0);
+}
+
+}  // namespace

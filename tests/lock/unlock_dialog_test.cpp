@@ -1,0 +1,311 @@
+// The unlock dialogs on the real template 129, driven through the scripted
+// runtime (modal) or through the event loop (the modeless unlock window).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "lock/dlg_qlm_setting_unlock.h"
+#include "lock/dlg_qlm_system_unlock.h"
+#include "lock_fixture.h"
+#include "nvcommon/fake_setting_store.h"
+#include "nvcommon/resource_strings.h"
+#include "qlm/services.h"
+#include "support/scripted_runtime.h"
+#include "ui/dialog_window.h"
+#include "ui/edit.h"
+#include "ui/native_window.h"
+
+namespace lock_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr int kPassword = 30002;
+constexpr int kText = 1109;
+
+std::wstring Text(const char* key) { return QLMFunction::GetDefineString(key); }
+
+std::wstring FieldText(ui::Dialog& dialog) { return dialog.GetItem<ui::Edit>(kPassword).GetText(); }
+
+bool FieldHasFocus(ui::Dialog& dialog) { return dialog.GetItem(kPassword).HasFocus(); }
+
+// Unlock dialogs alive in the process, shown or not.
+std::vector<ui::DialogWindow*> UnlockWindows() {
+  std::vector<ui::DialogWindow*> windows;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* window = dynamic_cast<ui::DialogWindow*>(widget);
+    if (window != nullptr && window->owner() != nullptr && window->owner()->templateId() == 129) {
+      windows.push_back(window);
+    }
+  }
+  return windows;
+}
+
+class UnlockDialogTest : public LockFixture {
+ protected:
+  UnlockDialogTest() { LockWith(L"Secret"); }
+  ~UnlockDialogTest() override { EXPECT_THAT(runtime->failures(), IsEmpty()); }
+
+  // The plain box of the system unlock dialog: OK only, no icon, no caption.
+  void ExpectPlainMessage(const ui::MessageRequest& message, const char* key) {
+    EXPECT_EQ(message.text, Text(key));
+    EXPECT_EQ(message.caption, L"");
+    EXPECT_EQ(message.style, ui::kIconNone | ui::kButtonsOk);
+  }
+
+  // Shows the modeless window and answers the dialog the service holds.
+  CDlgQLMSystemUnlock& ShowWindow() {
+    EXPECT_EQ(lock->ShowUnlockWindow(), 0);
+    CDlgQLMSystemUnlock* dialog = lock->unlockWindow();
+    EXPECT_NE(dialog, nullptr);
+    return *dialog;
+  }
+
+  qlm_test::ScriptedRuntimeScope runtime;
+};
+
+TEST_F(UnlockDialogTest, ShowsTranslatedTextsAndStartsInThePasswordField) {
+  runtime->ExpectDialog([](ui::Dialog& dialog) {
+    EXPECT_EQ(dialog.GetWindowText(), Text("Unlock_Caption"));
+    EXPECT_EQ(dialog.GetItem(kText).GetText(), Text("Unlock_System_Locked"));
+    EXPECT_EQ(dialog.GetItem(ui::kIdOk).GetText(), Text("Btn_OK"));
+    EXPECT_EQ(dialog.GetItem<ui::Edit>(kPassword).GetPasswordChar() != 0, true);
+    for (const ui::Control& control : dialog.ChildControls()) {
+      std::wstring text = control.GetText();
+      EXPECT_FALSE(QLMFunction::GetXDlgRes(text)) << "raw key shown: " << control.GetId();
+    }
+    EXPECT_TRUE(FieldHasFocus(dialog));
+    qlm_test::Click(dialog, ui::kIdCancel);
+  });
+  EXPECT_EQ(lock->ShowUnlockDialog(), -1);
+  EXPECT_EQ(lock->IsApplicationLocked(), 1);
+}
+
+TEST_F(UnlockDialogTest, AnEmptyPasswordAsksForOneAndDoesNotUnlock) {
+  runtime->ExpectDialog([&](ui::Dialog& dialog) {
+    qlm_test::Click(dialog, ui::kIdOk);
+    EXPECT_FALSE(dialog.IsEnded());
+    ASSERT_EQ(runtime->messages().size(), 1u);
+    ExpectPlainMessage(runtime->messages()[0], "Input_Password_");
+    qlm_test::Click(dialog, ui::kIdCancel);
+  });
+  EXPECT_EQ(lock->ShowUnlockDialog(), -1);
+  EXPECT_THAT(LockEvents(), ElementsAre(1));
+}
+
+TEST_F(UnlockDialogTest, AWrongPasswordKeepsTheDialogWithTheFocusInTheField) {
+  runtime->ExpectDialog([&](ui::Dialog& dialog) {
+    for (const wchar_t* wrong : {L"secret", L"Secret!"}) {
+      qlm_test::Type(dialog, kPassword, wrong);
+      qlm_test::Focus(dialog, ui::kIdOk);
+      qlm_test::Click(dialog, ui::kIdOk);
+      EXPECT_FALSE(dialog.IsEnded());
+      EXPECT_TRUE(FieldHasFocus(dialog));
+      EXPECT_EQ(FieldText(dialog), wrong);
+    }
+    ASSERT_EQ(runtime->messages().size(), 2u);
+    ExpectPlainMessage(runtime->messages()[1], "Input_Password_Error");
+    qlm_test::Click(dialog, ui::kIdCancel);
+    EXPECT_EQ(FieldText(dialog), L"");
+  });
+  EXPECT_EQ(lock->ShowUnlockDialog(), -1);
+  EXPECT_EQ(lock->IsApplicationLocked(), 1);
+}
+
+TEST_F(UnlockDialogTest, TheRightPasswordUnlocksEmptiesTheFieldAndEndsWithOk) {
+  runtime->ExpectDialog([&](ui::Dialog& dialog) {
+    qlm_test::Type(dialog, kPassword, L"Secret");
+    qlm_test::Click(dialog, ui::kIdOk);
+    EXPECT_TRUE(dialog.IsEnded());
+    EXPECT_EQ(dialog.result(), ui::kResultOk);
+    EXPECT_EQ(FieldText(dialog), L"");
+  });
+  EXPECT_EQ(lock->ShowUnlockDialog(), 0);
+  EXPECT_EQ(lock->IsApplicationLocked(), 0);
+  EXPECT_THAT(runtime->messages(), IsEmpty());
+  EXPECT_THAT(LockEvents(), ElementsAre(1, 0));
+}
+
+TEST_F(UnlockDialogTest, UnderTheHostServiceLockTheDialogNeverSucceeds) {
+  ASSERT_EQ(lock->Unlock(L"Secret"), 0);
+  environment.SetVariable("QLM_SERVICE_LOCK", "1");
+  runtime->ExpectDialog([&](ui::Dialog& dialog) {
+    qlm_test::Type(dialog, kPassword, L"Secret");
+    qlm_test::Click(dialog, ui::kIdOk);
+    EXPECT_EQ(dialog.result(), ui::kResultOk);
+  });
+  EXPECT_EQ(lock->ShowUnlockDialog(), -1);
+}
+
+TEST_F(UnlockDialogTest, TheModelessWindowUnlocksOnEnterAndGoes) {
+  CDlgQLMSystemUnlock& dialog = ShowWindow();
+  EXPECT_TRUE(ui::IsWindowVisible(dialog.GetWindow()));
+  EXPECT_TRUE(FieldHasFocus(dialog));
+  qlm_test::Type(dialog, kPassword, L"Secret");
+  const NativeWindow window = dialog.GetWindow();
+  qlm_test::PressKey(dialog, Qt::Key_Return);
+  // The key posts the command: nothing has happened yet.
+  EXPECT_EQ(lock->IsApplicationLocked(), 1);
+  qlm_test::ProcessPostedEvents();
+
+  EXPECT_EQ(lock->IsApplicationLocked(), 0);
+  EXPECT_EQ(lock->unlockWindow(), nullptr);
+  EXPECT_FALSE(ui::IsWindow(window));
+  EXPECT_THAT(UnlockWindows(), IsEmpty());
+}
+
+TEST_F(UnlockDialogTest, EscapeClosesTheModelessWindowAndTheClientStaysLocked) {
+  CDlgQLMSystemUnlock& dialog = ShowWindow();
+  qlm_test::Type(dialog, kPassword, L"Secret");
+  qlm_test::PressKey(dialog, Qt::Key_Escape);
+  qlm_test::ProcessPostedEvents();
+
+  EXPECT_EQ(lock->IsApplicationLocked(), 1);
+  EXPECT_EQ(lock->unlockWindow(), nullptr);
+  EXPECT_THAT(UnlockWindows(), IsEmpty());
+}
+
+TEST_F(UnlockDialogTest, TheModelessWindowStaysAfterAWrongPassword) {
+  CDlgQLMSystemUnlock& dialog = ShowWindow();
+  qlm_test::Type(dialog, kPassword, L"SECRET");
+  qlm_test::PressKey(dialog, Qt::Key_Return);
+  qlm_test::ProcessPostedEvents();
+
+  ASSERT_EQ(runtime->messages().size(), 1u);
+  ExpectPlainMessage(runtime->messages()[0], "Input_Password_Error");
+  EXPECT_EQ(lock->unlockWindow(), &dialog);
+  EXPECT_TRUE(FieldHasFocus(dialog));
+  EXPECT_EQ(lock->IsApplicationLocked(), 1);
+}
+
+TEST_F(UnlockDialogTest, ASecondUnlockWindowReplacesTheFirst) {
+  const NativeWindow first = ShowWindow().GetWindow();
+  CDlgQLMSystemUnlock& second = ShowWindow();
+  qlm_test::ProcessPostedEvents();
+
+  EXPECT_FALSE(ui::IsWindow(first));
+  EXPECT_EQ(lock->unlockWindow(), &second);
+  EXPECT_TRUE(ui::IsWindowVisible(second.GetWindow()));
+  EXPECT_EQ(UnlockWindows().size(), 1u);
+}
+
+TEST_F(UnlockDialogTest, ClosingFromTheHostPostsOrSends) {
+  const NativeWindow posted = ShowWindow().GetWindow();
+  lock->CloseUnlockWindow(CQLMSystemLock::CloseMode::kPost);
+  EXPECT_EQ(lock->unlockWindow(), nullptr);
+  EXPECT_TRUE(ui::IsWindow(posted));
+  qlm_test::ProcessPostedEvents();
+  EXPECT_FALSE(ui::IsWindow(posted));
+
+  const NativeWindow sent = ShowWindow().GetWindow();
+  lock->CloseUnlockWindow(CQLMSystemLock::CloseMode::kSend);
+  EXPECT_FALSE(ui::IsWindow(sent));
+  EXPECT_EQ(lock->unlockWindow(), nullptr);
+  qlm_test::ProcessPostedEvents();
+  EXPECT_THAT(UnlockWindows(), IsEmpty());
+  EXPECT_EQ(lock->IsApplicationLocked(), 1);
+}
+
+TEST_F(UnlockDialogTest, DestroyingTheServiceTakesItsWindowsAlong) {
+  ShowWindow();
+  lock.reset();
+  qlm_test::ProcessPostedEvents();
+  EXPECT_THAT(UnlockWindows(), IsEmpty());
+}
+
+TEST_F(UnlockDialogTest, ShowUnlockDialogClosesAHeldWindowFirst) {
+  const NativeWindow window = ShowWindow().GetWindow();
+  runtime->ExpectDialog([&](ui::Dialog& dialog) {
+    qlm_test::ProcessPostedEvents();
+    EXPECT_FALSE(ui::IsWindow(window));
+    qlm_test::Click(dialog, ui::kIdCancel);
+  });
+  EXPECT_EQ(lock->ShowUnlockDialog(), -1);
+  EXPECT_EQ(lock->unlockWindow(), nullptr);
+}
+
+class SettingUnlockTest : public ::testing::Test {
+ protected:
+  SettingUnlockTest() {
+    module.core = &core;
+    core.Provide(qlm::kServiceSetting, static_cast<qlm::IQLMSetting*>(&store));
+  }
+  ~SettingUnlockTest() override { EXPECT_THAT(runtime->failures(), IsEmpty()); }
+
+  // Runs the dialog once; the script types each of `attempts` and presses OK.
+  int Run(const std::vector<std::wstring>& attempts) {
+    runtime->ExpectDialog([&](ui::Dialog& dialog) {
+      EXPECT_EQ(module.settingUnlockDialog, &dialog);
+      for (const std::wstring& attempt : attempts) {
+        qlm_test::Type(dialog, kPassword, attempt);
+        qlm_test::Click(dialog, ui::kIdOk);
+        if (dialog.IsEnded()) {
+          EXPECT_EQ(FieldText(dialog), L"");
+          return;
+        }
+        EXPECT_TRUE(FieldHasFocus(dialog));
+      }
+      qlm_test::Click(dialog, ui::kIdCancel);
+    });
+    CDlgQLMSettingUnlock dialog(module);
+    return dialog.DoModal();
+  }
+
+  void ExpectMessage(std::size_t index, const char* key, unsigned icon) {
+    ASSERT_LT(index, runtime->messages().size());
+    const ui::MessageRequest& message = runtime->messages()[index];
+    EXPECT_EQ(message.text, Text(key));
+    EXPECT_EQ(message.caption, Text("Norvo"));
+    EXPECT_EQ(message.style, icon | ui::kButtonsOk);
+  }
+
+  qlm_test::TestEnvironment environment;
+  qlm_test::FakeAppCore core;
+  qlm_test::FakeSettingStore store;
+  qlm_module::ModuleContext module;
+  qlm_test::ScriptedRuntimeScope runtime;
+};
+
+TEST_F(SettingUnlockTest, ShowsTheSettingsTextAndOpensForTheStoredPassword) {
+  store.user[L"KSSettingUnlockPwd"] = L"Open Sesame";
+  runtime->ExpectDialog([&](ui::Dialog& dialog) {
+    EXPECT_EQ(dialog.GetItem(kText).GetText(), Text("Setting_Locked_Need_Pwd"));
+    EXPECT_TRUE(FieldHasFocus(dialog));
+    qlm_test::Type(dialog, kPassword, L"Open Sesame");
+    qlm_test::Click(dialog, ui::kIdOk);
+  });
+  {
+    CDlgQLMSettingUnlock dialog(module);
+    EXPECT_EQ(dialog.DoModal(), ui::kResultOk);
+  }
+  EXPECT_EQ(module.settingUnlockDialog, nullptr);
+  EXPECT_THAT(runtime->messages(), IsEmpty());
+}
+
+TEST_F(SettingUnlockTest, WithNothingStoredEveryPasswordIsRefused) {
+  store.user[L"KSSettingUnlockPwd"] = L"";
+  EXPECT_EQ(Run({L"", L"anything", L" "}), ui::kResultCancel);
+  ExpectMessage(0, "Input_Password_", ui::kIconInformation);
+  ExpectMessage(1, "Input_Password_Error", ui::kIconError);
+  ExpectMessage(2, "Input_Password_Error", ui::kIconError);
+}
+
+TEST_F(SettingUnlockTest, WithoutALoadedUserEveryPasswordIsRefused) {
+  store.userLoaded = false;
+  EXPECT_EQ(Run({L"anything"}), ui::kResultCancel);
+  ExpectMessage(0, "Input_Password_Error", ui::kIconError);
+}
+
+TEST_F(SettingUnlockTest, APasswordDifferingInCaseIsRefused) {
+  store.user[L"KSSettingUnlockPwd"] = L"Open Sesame";
+  EXPECT_EQ(Run({L"open sesame", L"OPEN SESAME", L"Open Sesame"}), ui::kResultOk);
+  EXPECT_EQ(runtime->messages().size(), 2u);
+}
+
+}  // namespace
+}  // namespace lock_test

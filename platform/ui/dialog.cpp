@@ -232,7 +232,12 @@ bool Dialog::PostCommand(int id) {
       link_.get(), [this, id] { SendCommand(id); }, Qt::QueuedConnection);
 }
 
-NativeWindow Dialog::GetWindow() const { return windowId_; }
+NativeWindow Dialog::GetWindow() const {
+  // Live: closing a window destroys its native window, and showing it again
+  // makes a new one. The id kept at creation serves OnDestroy after someone
+  // else deleted the widget.
+  return root_ ? WindowOf(root_.data()) : windowId_;
+}
 
 bool Dialog::IsWindow() const { return !root_.isNull(); }
 

@@ -1,6 +1,8 @@
 // Operations on a window named by its native id (Qt's WId), for code that
 // holds only a NativeWindow. Every operation is false when the id names no
-// live window (or when the process has no QApplication).
+// live window (or when the process has no QApplication). Closing a window
+// destroys its native window, so its id stops resolving; shown again, the
+// widget gets a new id.
 #pragma once
 
 #include "qlm/types.h"

@@ -138,6 +138,7 @@ struct EndCase {
   std::function<void(ui::Dialog&)> script;
   int result;
   std::vector<std::string> events;
+  friend void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ModalEndTest : public UiTest, public testing::WithParamInterface<EndCase> {};

@@ -32,6 +32,16 @@ bool Parse(pugi::xml_document& doc, std::string_view bytes, pugi::xml_encoding e
     doc.reset();
     return false;
   }
+  // The text is Unicode now and is always written back as UTF-8. The loader
+  // guesses the encoding from the declaration's bytes, so the declaration is
+  // rewritten whole: nothing left in it may make the next load misread it.
+  pugi::xml_node declaration = doc.first_child();
+  if (declaration.type() == pugi::node_declaration) {
+    while (pugi::xml_attribute first = declaration.first_attribute())
+      declaration.remove_attribute(first);
+    declaration.append_attribute("version").set_value("1.0");
+    declaration.append_attribute("encoding").set_value("UTF-8");
+  }
   return true;
 }
 

@@ -1,0 +1,14 @@
+#include "fuzz_entries.h"
+
+namespace qlm_fuzz {
+
+std::span<const FuzzEntry> AllFuzzEntries() {
+  static constexpr FuzzEntry kEntries[] = {
+      {"setting_xml", &FuzzSettingXml},   {"settings_file", &FuzzSettingsFile},
+      {"registry_hex", &FuzzRegistryHex}, {"ini_profile", &FuzzIniProfile},
+      {"launch_param", &FuzzLaunchParam}, {"string_list", &FuzzStringList},
+  };
+  return kEntries;
+}
+
+}  // namespace qlm_fuzz

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+#include "ui/text_search.h"
+
 namespace ui {
 namespace {
 
@@ -68,15 +70,9 @@ std::intptr_t ComboBox::GetItemData(int index) const {
 
 int ComboBox::FindStringExact(int start, const std::wstring& text) const {
   QComboBox* combo = ComboOf(widget_);
-  if (combo == nullptr || combo->count() == 0) return -1;
-  const int count = combo->count();
-  const QString wanted = QString::fromStdWString(text);
-  const int first = (start < 0 || start >= count) ? 0 : start + 1;
-  for (int step = 0; step < count; ++step) {
-    const int index = (first + step) % count;
-    if (combo->itemText(index).compare(wanted, Qt::CaseInsensitive) == 0) return index;
-  }
-  return -1;
+  if (combo == nullptr) return -1;
+  return FindExactText(combo->count(), start, QString::fromStdWString(text),
+                       [combo](int index) { return combo->itemText(index); });
 }
 
 int ComboBox::GetCurSel() const {

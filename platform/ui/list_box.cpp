@@ -4,6 +4,8 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "ui/text_search.h"
+
 namespace ui {
 namespace {
 
@@ -85,15 +87,8 @@ std::intptr_t ListBox::GetItemData(int index) const {
 int ListBox::FindStringExact(int start, const std::wstring& text) const {
   auto* list = ListOf(widget_);
   if (list == nullptr) return -1;
-  const int count = list->count();
-  if (count == 0) return -1;
-  const QString wanted = QString::fromStdWString(text);
-  const int first = (start < 0 || start >= count) ? 0 : start + 1;
-  for (int step = 0; step < count; ++step) {
-    const int index = (first + step) % count;
-    if (list->item(index)->text().compare(wanted, Qt::CaseInsensitive) == 0) return index;
-  }
-  return -1;
+  return FindExactText(list->count(), start, QString::fromStdWString(text),
+                       [list](int index) { return list->item(index)->text(); });
 }
 
 bool ListBox::IsMultipleSelection() const {

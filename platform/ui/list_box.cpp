@@ -2,7 +2,6 @@
 
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <algorithm>
 
 #include "ui/text_search.h"
 

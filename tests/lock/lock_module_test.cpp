@@ -13,24 +13,14 @@
 #include "support/fake_core.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"
-#include "ui/dialog.h"
-#include "ui/dialog_window.h"
+#include "unlock_windows.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// The module's unlock windows alive in the process.
-int UnlockWindowCount() {
-  int count = 0;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* window = dynamic_cast<ui::DialogWindow*>(widget);
-    if (window != nullptr && window->owner() != nullptr && window->owner()->templateId() == 129)
-      ++count;
-  }
-  return count;
-}
+int UnlockWindowCount() { return static_cast<int>(lock_test::UnlockWindows().size()); }
 
 class LockModuleTest : public ::testing::Test {
  protected:

@@ -8,6 +8,8 @@
 
 #include "lock_fixture.h"
 #include "nvcommon/nv_ui_core_operate.h"
+#include "support/scripted_runtime.h"
+#include "ui/dialog.h"
 
 namespace lock_test {
 namespace {
@@ -98,6 +100,8 @@ TEST_F(LockStateTest, WithoutACoreTheStateStillChanges) {
 }
 
 TEST_F(LockStateTest, ShowLockDialogIsMinusOneWhenTheDialogDoesNotEndWithOk) {
+  qlm_test::ScriptedRuntimeScope runtime;
+  runtime->ExpectDialog([](ui::Dialog& dialog) { qlm_test::Click(dialog, ui::kIdCancel); });
   EXPECT_EQ(lock->ShowLockDialog(0), -1);
 }
 

@@ -15,9 +15,9 @@
 #include "nvcommon/resource_strings.h"
 #include "qlm/services.h"
 #include "support/scripted_runtime.h"
-#include "ui/dialog_window.h"
 #include "ui/edit.h"
 #include "ui/native_window.h"
+#include "unlock_windows.h"
 
 namespace lock_test {
 namespace {
@@ -33,18 +33,6 @@ std::wstring Text(const char* key) { return QLMFunction::GetDefineString(key); }
 std::wstring FieldText(ui::Dialog& dialog) { return dialog.GetItem<ui::Edit>(kPassword).GetText(); }
 
 bool FieldHasFocus(ui::Dialog& dialog) { return dialog.GetItem(kPassword).HasFocus(); }
-
-// Unlock dialogs alive in the process, shown or not.
-std::vector<ui::DialogWindow*> UnlockWindows() {
-  std::vector<ui::DialogWindow*> windows;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* window = dynamic_cast<ui::DialogWindow*>(widget);
-    if (window != nullptr && window->owner() != nullptr && window->owner()->templateId() == 129) {
-      windows.push_back(window);
-    }
-  }
-  return windows;
-}
 
 class UnlockDialogTest : public LockFixture {
  protected:

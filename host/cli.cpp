@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "window_cli.h"
+
 namespace host {
 namespace {
 
@@ -122,6 +124,7 @@ std::string ParseCommand(const std::vector<std::string>& words, HostOptions& opt
     if (words.size() > 1) return "'events': unexpected argument '" + words[1] + "'";
     return {};
   }
+  if (std::optional<std::string> error = ParseWindowCommand(words, options)) return *error;
   return "unknown command '" + command + "'";
 }
 

@@ -9,7 +9,18 @@
 
 namespace host {
 
-enum class Command { kNone, kGet, kSet, kList, kShowUser, kEvents };
+enum class Command {
+  kNone,
+  kGet,
+  kSet,
+  kList,
+  kShowUser,
+  kEvents,
+  kWindow,      // window_cli.h
+  kLock,        // window_cli.h
+  kUnlock,      // window_cli.h
+  kScreenshot,  // window_cli.h
+};
 enum class Family { kApplication, kUser };
 
 struct HostOptions {
@@ -18,6 +29,9 @@ struct HostOptions {
   std::string key;                        // get, set
   std::string value;                      // set
   std::string uid;                        // show-user
+  std::string password;                   // unlock ("-": read from standard input)
+  std::string screenshot;                 // screenshot: what to show
+  std::string outputPath;                 // screenshot: the PNG to write
   std::optional<std::string> user;        // --user: logged in around the command
   std::optional<std::string> nick;        // --nick
   std::optional<std::string> modulePath;  // --module

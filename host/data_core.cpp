@@ -46,6 +46,12 @@ HostDataCore::HostDataCore(std::optional<HostIdentity> identity)
   if (identity_) WriteVCardNickname(vcard_, identity_->nick);
 }
 
+void HostDataCore::SetIdentity(std::optional<HostIdentity> identity) {
+  identity_ = std::move(identity);
+  vcard_.assign(qlm::kVCardRecordSize, 0);
+  if (identity_) WriteVCardNickname(vcard_, identity_->nick);
+}
+
 qlm::IVCardStore* HostDataCore::GetMyVCardStore() { return identity_ ? this : nullptr; }
 
 int HostDataCore::GetMyUID(wchar_t* buffer, int size) {

@@ -23,6 +23,9 @@ class HostDataCore : public qlm::IDataCore, public qlm::IVCardStore {
 
   // Whether the user counts as logged in (state 0) rather than out (6).
   void SetLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
+  // Another user (the window's Log in): a fresh vCard record with its nick.
+  void SetIdentity(std::optional<HostIdentity> identity);
+  const std::optional<HostIdentity>& identity() const { return identity_; }
 
   // IDataCore
   qlm::IVCardStore* GetMyVCardStore() override;

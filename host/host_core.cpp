@@ -32,6 +32,7 @@ int HostCore::GetInterface(const wchar_t* name, void** place) {
 int HostCore::NotifyEvent(int code, std::intptr_t first, std::intptr_t second, int flag) {
   QueuedEvent event = CaptureEvent(code, first, second, flag);
   if (observer_) observer_(event);
+  for (const EventObserver& observer : observers_) observer(event);
   events_.Post(std::move(event));
   return 0;
 }

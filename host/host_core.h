@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "event_manager.h"
 #include "qlm/app_core.h"
@@ -32,6 +33,8 @@ class HostCore : public qlm::IAppCore {
 
   EventManager& events() { return events_; }
   void SetEventObserver(EventObserver observer) { observer_ = std::move(observer); }
+  // Further observers (the main window's), called after that one in order.
+  void AddEventObserver(EventObserver observer) { observers_.push_back(std::move(observer)); }
 
   // A service by name, or nullptr.
   template <typename Interface>
@@ -44,6 +47,7 @@ class HostCore : public qlm::IAppCore {
   EventManager events_;
   std::map<std::wstring, void*, std::less<>> services_;
   EventObserver observer_;
+  std::vector<EventObserver> observers_;
 };
 
 }  // namespace host

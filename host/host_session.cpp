@@ -55,23 +55,35 @@ int HostSession::Start() {
   module_->Startup(&core_);
   started_ = true;
   Settle();
-  if (options_.user) {
-    data_.SetLoggedIn(true);
-    loggedIn_ = true;
-    Step(qlm::kEventLoginState, qlm::kLoginStatePending);
-    Step(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
-  }
+  if (options_.user) LogInStep();
   return kExitOk;
+}
+
+void HostSession::LogIn(HostIdentity identity) {
+  if (!started_) return;
+  LogOut();
+  data_.SetIdentity(std::move(identity));
+  LogInStep();
+}
+
+void HostSession::LogOut() {
+  if (!started_ || !loggedIn_) return;
+  Step(qlm::kEventLoginState, qlm::kLoginStateLoggedOut);
+  data_.SetLoggedIn(false);
+  loggedIn_ = false;
+}
+
+void HostSession::LogInStep() {
+  data_.SetLoggedIn(true);
+  loggedIn_ = true;
+  Step(qlm::kEventLoginState, qlm::kLoginStatePending);
+  Step(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
 }
 
 void HostSession::Stop() {
   if (!started_) return;
   Settle();
-  if (loggedIn_) {
-    Step(qlm::kEventLoginState, qlm::kLoginStateLoggedOut);
-    data_.SetLoggedIn(false);
-    loggedIn_ = false;
-  }
+  LogOut();
   // The process ends with this run, as the client does when it quits.
   Step(qlm::kEventQuit, 0);
   module_->Shutdown();
@@ -88,25 +100,31 @@ void HostSession::Step(int code, std::intptr_t first) {
   Settle();
 }
 
-int RunCommandLine(const HostOptions& options, std::ostream& out, std::ostream& err) {
+int RunInSession(const HostOptions& options, std::ostream& out, std::ostream& err,
+                 const std::function<int(HostSession&)>& command) {
   int code = kExitOk;
   Transcript transcript;
   {
     HostSession session(options, err);
     code = session.Start();
-    if (code == kExitOk && options.command != Command::kEvents) {
-      if (qlm::IQLMSetting* settings = session.settings()) {
-        code = RunSettingCommand(options, *settings, out, err);
-      } else {
-        err << "qlm-host: the module did not register \"setting_interface\"\n";
-        code = kExitFailure;
-      }
-    }
+    if (code == kExitOk) code = command(session);
     session.Stop();
     transcript = session.transcript();
   }
   if (options.events) transcript.PrintTo(out);
   return code;
+}
+
+int RunCommandLine(const HostOptions& options, std::ostream& out, std::ostream& err) {
+  return RunInSession(options, out, err, [&](HostSession& session) {
+    if (options.command == Command::kEvents) return kExitOk;
+    qlm::IQLMSetting* settings = session.settings();
+    if (settings == nullptr) {
+      err << "qlm-host: the module did not register \"setting_interface\"\n";
+      return kExitFailure;
+    }
+    return RunSettingCommand(options, *settings, out, err);
+  });
 }
 
 }  // namespace host

@@ -5,7 +5,9 @@
 // event_pump.h.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "cli.h"
@@ -34,6 +36,13 @@ class HostSession {
   // call twice and after a failed Start().
   void Stop();
 
+  // Logs `identity` in (101 with 2, then 4), after logging out a user who
+  // is still logged in; LogOut sends 101 with 6. Both deliver at once.
+  void LogIn(HostIdentity identity);
+  void LogOut();
+  bool loggedIn() const { return loggedIn_; }
+  const std::optional<HostIdentity>& identity() const { return data_.identity(); }
+
   // Delivers every queued event now, on the calling (main) thread.
   void Settle() { core_.events().Drain(); }
 
@@ -44,6 +53,7 @@ class HostSession {
 
  private:
   void Step(int code, std::intptr_t first);
+  void LogInStep();
 
   const HostOptions& options_;
   std::ostream& err_;
@@ -57,6 +67,11 @@ class HostSession {
   bool started_ = false;
   bool loggedIn_ = false;
 };
+
+// One command-line run: Start, `command` on the running session (skipped
+// when Start fails), Stop, then the --events lines. The exit code.
+int RunInSession(const HostOptions& options, std::ostream& out, std::ostream& err,
+                 const std::function<int(HostSession&)>& command);
 
 // The command-line run: Start, the command, Stop, then the --events lines.
 int RunCommandLine(const HostOptions& options, std::ostream& out, std::ostream& err);

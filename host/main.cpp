@@ -1,6 +1,5 @@
 // qlm-host: parses the command line and runs it. Command-line commands need
-// no QApplication; a window command would create one here, start a
-// HostSession, route delivery through DeliverThroughEventLoop and run exec().
+// no QApplication; window and screenshot create one (window_command.h).
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,11 +9,13 @@
 #include "exit_codes.h"
 #include "host_paths.h"
 #include "host_session.h"
+#include "lock_commands.h"
 #include "nvcommon/qlm_function.h"
 #include "setting_commands.h"
 #include "show_user.h"
 #include "usage.h"
 #include "user_id.h"
+#include "window_command.h"
 
 namespace {
 
@@ -52,8 +53,18 @@ int main(int argc, char** argv) {
     return host::kExitUsage;
   }
   host::EnsureAppDirectoryVariable();
-  if (options.command == host::Command::kShowUser) {
-    return host::ShowUser(options.uid, std::cout, std::cerr);
+  switch (options.command) {
+    case host::Command::kShowUser:
+      return host::ShowUser(options.uid, std::cout, std::cerr);
+    case host::Command::kLock:
+    case host::Command::kUnlock:
+      return host::RunLockCommand(options, std::cin, std::cout, std::cerr);
+    case host::Command::kWindow:
+      return host::RunWindowCommand(options, argc, argv, std::cerr);
+    case host::Command::kScreenshot:
+      return host::RunScreenshotCommand(options, argc, argv, std::cerr);
+    default:
+      break;
   }
   return host::RunCommandLine(options, std::cout, std::cerr);
 }

@@ -22,6 +22,21 @@ Commands:
   show-user UID        print the settings stored for UID, read straight from
                        its Setting.ncfg (support command; no module needed)
   events               only start and stop the module (use with --events)
+  lock                 lock the client with the unlock password of the user
+                       given with --user (its KSUnlockPassword) and print
+                       the result: 0, or -101 when the user has none
+  unlock PASSWORD      lock as above, then unlock with PASSWORD and print
+                       the result: 0, or -1 for a wrong password. PASSWORD
+                       - reads it from standard input (an argument shows in
+                       the process list)
+  window               open the main window: lock, unlock window, unlock
+                       password, log in and out, quit
+  screenshot WHAT OUT.png
+                       show WHAT (unlock-dialog, main-locked, main-unlocked)
+                       and save it as PNG; needs a display (e.g. Xvfb)
+
+  The lock state lives in the process: each qlm-host run starts unlocked,
+  and a lock ends with the run.
 
   KEY is a setting name such as KSAutoHideRun; 'list app' and
   'qlm-host --user UID list user' show the known names. Values of password
@@ -63,6 +78,9 @@ Examples:
   qlm-host --events set app KSAppStartUpMode 10
   qlm-host --user 501 set user KSNickBuffer Alice
   qlm-host show-user 501
+  qlm-host --user 501 set user KSUnlockPassword Secret
+  qlm-host --user 501 --events lock     prints 0, then "event 703 0 1"
+  qlm-host --user 501 unlock secret     prints -1: the case differs
 
 Exit status: 0 done, 1 the command failed, 2 the command line is wrong.
 )";

@@ -202,8 +202,7 @@ TEST_F(MainWindowTest, TheUnlockWindowReturnsWhileNothingElseShows) {
 TEST_F(MainWindowTest, LockWithoutAPasswordExplainsWhy) {
   window->LockClient();
   ASSERT_EQ(runtime->messages().size(), 1u);
-  EXPECT_EQ(runtime->messages()[0].text,
-            QLMFunction::GetDefineString("Notify_No_Unlock_Password"));
+  EXPECT_EQ(runtime->messages()[0].text, QLMFunction::GetDefineString("Notify_No_Unlock_Password"));
   EXPECT_FALSE(window->IsLocked());
 }
 

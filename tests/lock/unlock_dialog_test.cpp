@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,17 @@ TEST_F(UnlockDialogTest, ShowUnlockDialogClosesAHeldWindowFirst) {
   });
   EXPECT_EQ(lock->ShowUnlockDialog(), -1);
   EXPECT_EQ(lock->unlockWindow(), nullptr);
+}
+
+TEST_F(UnlockDialogTest, WithoutItsTemplateNoUnlockWindowIsHeld) {
+  const auto empty = environment.root() / "no-templates";
+  std::filesystem::create_directories(empty);
+  environment.SetVariable("QLM_APP_DIR", empty.string() + "/");
+  EXPECT_EQ(lock->ShowUnlockWindow(), -1);
+  EXPECT_EQ(lock->unlockWindow(), nullptr);
+  EXPECT_EQ(lock->ShowUnlockDialog(), -1);
+  EXPECT_THAT(UnlockWindows(), IsEmpty());
+  EXPECT_EQ(lock->IsApplicationLocked(), 1);
 }
 
 class SettingUnlockTest : public ::testing::Test {

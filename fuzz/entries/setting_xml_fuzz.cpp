@@ -4,6 +4,7 @@
 // know must survive it.
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "common/common_func.h"
 #include "common/markup.h"
@@ -30,6 +31,12 @@ std::map<std::wstring, std::wstring> EntriesOf(const CMarkup& doc) {
   std::map<std::wstring, std::wstring> entries;
   pugi::xml_node section = doc.Document().document_element().child("Application");
   for (pugi::xml_node entry : section.children("Entry")) {
+    // Two "name" attributes are not well-formed XML, but the parser takes
+    // them; such an entry answers to both names and is not one of its own.
+    int names = 0;
+    for (pugi::xml_attribute attribute : entry.attributes())
+      names += std::string_view(attribute.name()) == "name";
+    if (names != 1) continue;
     const std::wstring name = CStrConv::utf8_2_unicode(entry.attribute("name").value());
     std::wstring value;
     if (!name.empty() && !entries.count(name) && CommonFunc::FindEntry(doc, kSection, name, value))

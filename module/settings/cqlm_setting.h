@@ -44,8 +44,9 @@ class CQLMSetting final : public qlm::IQLMSetting, public qlm::IEventHandler {
   using CommandLineSource = std::function<std::wstring()>;
 
   // `module` gives the core and the other services (each may be absent);
-  // `fileSystem` carries the "Setting.xml" saves; `registry` is the
-  // machine-wide hive of the user settings' registry copy. Enters the
+  // `fileSystem` carries "Setting.xml" and the user's "Setting.ncfg";
+  // `registry` is the machine-wide hive of the user settings' registry copy
+  // (with a file system of its own). Enters the
   // application defaults; the application file is read by LoadAppSettings.
   CQLMSetting(qlm_module::ModuleContext& module, common::FileSystem& fileSystem,
               const os::RegistryHive& registry, CommandLineSource commandLine);

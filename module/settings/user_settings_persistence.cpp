@@ -81,7 +81,8 @@ bool CQLMSetting::LoadUserFile() {
     return false;
   }
   CMarkup doc;
-  if (!QLMFunction::LoadEncryptXML(doc, userFilePath_, key->bytes.data(), key->length)) {
+  if (!QLMFunction::LoadEncryptXML(doc, userFilePath_, key->bytes.data(), key->length,
+                                   fileSystem_)) {
     LogLoadError(UserSettingsError::kFileNotRead);
     return false;
   }
@@ -102,7 +103,8 @@ bool CQLMSetting::SaveUserFile() {
     LogSaveError(UserSettingsError::kKeyNotMade);
     return false;
   }
-  if (!QLMFunction::SaveXMLEncrypt(doc, userFilePath_, key->bytes.data(), key->length)) {
+  if (!QLMFunction::SaveXMLEncrypt(doc, userFilePath_, key->bytes.data(), key->length,
+                                   fileSystem_)) {
     LogSaveError(UserSettingsError::kFileNotWritten);
     return false;
   }

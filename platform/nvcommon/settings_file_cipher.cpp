@@ -47,22 +47,30 @@ std::optional<nvcommon::AesKey> FileKey(const unsigned char* key, int keyLength)
 
 bool SaveXMLEncrypt(const CMarkup& doc, const std::wstring& path, const unsigned char* key,
                     int keyLength) {
+  return SaveXMLEncrypt(doc, path, key, keyLength, common::RealFileSystem());
+}
+
+bool SaveXMLEncrypt(const CMarkup& doc, const std::wstring& path, const unsigned char* key,
+                    int keyLength, common::FileSystem& fs) {
   std::optional<nvcommon::AesKey> fileKey = FileKey(key, keyLength);
   if (!fileKey) return false;
   std::optional<std::string> sealed = nvcommon::SealSettingsDocument(doc.GetDocUtf8(), *fileKey);
   if (!sealed) return false;
-  return common::WriteFileAtomically(common::RealFileSystem(), CStrConv::unicode_2_utf8(path),
-                                     *sealed, 0600)
-      .ok();
+  return common::WriteFileAtomically(fs, CStrConv::unicode_2_utf8(path), *sealed, 0600).ok();
 }
 
 bool LoadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char* key,
                     int keyLength) {
+  return LoadEncryptXML(doc, path, key, keyLength, common::RealFileSystem());
+}
+
+bool LoadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char* key, int keyLength,
+                    common::FileSystem& fs) {
   doc.Document().reset();
   std::optional<nvcommon::AesKey> fileKey = FileKey(key, keyLength);
   std::string bytes;
   std::string plain;
-  if (!fileKey || !common::RealFileSystem().ReadFile(CStrConv::unicode_2_utf8(path), bytes).ok() ||
+  if (!fileKey || !fs.ReadFile(CStrConv::unicode_2_utf8(path), bytes).ok() ||
       !nvcommon::OpenSettingsDocument(bytes, *fileKey, plain))
     return false;
   return doc.SetDocUtf8(plain);

@@ -1,5 +1,11 @@
 #include "lock/lock_dialog_launcher.h"
 
-// The automatic reply dialog joins with the settings window; until then the
-// lock dialog cannot run.
-int RunLockDialog(NativeWindow) { return -1; }
+#include "frame/module_context.h"
+#include "settings_window/repsonsion_dlg.h"
+
+int RunLockDialog(NativeWindow owner) {
+  // Standalone: the dialog reads the user's settings itself; the password
+  // character and both check boxes start as the dialog's defaults.
+  CRepsonsionDlg dialog(owner, 0, qlm_module::Module());
+  return dialog.DoModal();
+}

@@ -1,0 +1,33 @@
+// CNVSPropertyPage: the base of every page of the settings sheet. Its
+// initialisation translates the template's control texts (resource keys),
+// and EnableSettingControl keeps controls of managed settings disabled.
+#pragma once
+
+#include "frame/module_context.h"
+#include "qlm/app_core.h"
+#include "ui/property_page.h"
+
+class CNVSPropertyPage : public ui::PropertyPage {
+ public:
+  CNVSPropertyPage(int templateId, qlm_module::ModuleContext& module);
+  ~CNVSPropertyPage() override;
+
+  // The host core, for pages that keep it; nullptr when the settings window
+  // service goes while the sheet is still open.
+  virtual void SetCore(qlm::IAppCore* core);
+  // A page that shows live state redraws it (changed settings, login).
+  virtual void RefreshDisplay();
+
+  // Enables or disables control `id` as asked, unless its setting is
+  // managed (then it stays disabled). 0 when the page has no such control.
+  int EnableSettingControl(int id, bool enable);
+
+ protected:
+  // The platform initialisation, then the text translation; true.
+  bool OnInitDialog() override;
+
+  qlm_module::ModuleContext& module() const { return module_; }
+
+ private:
+  qlm_module::ModuleContext& module_;
+};

@@ -1,0 +1,35 @@
+#include "settings_window/sheet_pages.h"
+
+#include "nvcommon/qlm_function.h"
+#include "settings_window/general_page.h"
+
+namespace settings_window {
+
+SheetPageTable DefaultSheetPages() {
+  SheetPageTable table;
+  table.push_back({kLoggedInList, false, false, [](qlm_module::ModuleContext& module) {
+                     return std::make_unique<CQLMSystemSetGeneralPage>(module);
+                   }});
+  return table;
+}
+
+std::vector<std::size_t> PageList(const SheetPageTable& table, bool loggedIn, int mode) {
+  const unsigned list = loggedIn ? kLoggedInList : kLoggedOutList;
+  std::vector<std::size_t> rows;
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    const SheetPageSpec& spec = table[row];
+    if ((spec.lists & list) != 0 && (!spec.onlyInMode3 || mode == 3)) rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace settings_window
+
+namespace settings_window {
+
+bool IsUserLoggedIn(const qlm_module::ModuleContext& module, qlm::IAppCore* core) {
+  int state = 6;
+  return module.store != nullptr && QLMFunction::QueryMyState(core, state) && state < 6;
+}
+
+}  // namespace settings_window

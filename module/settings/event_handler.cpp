@@ -107,10 +107,12 @@ void CQLMSetting::OnLogin() {
   if (module_.lock) {
     std::array<wchar_t, kPathBufferSize> password{};
     const nvcommon::SettingKey* key = nvcommon::FindUserKey(UserKey::KSUnlockPassword);
-    if (GetUserConfig(key->name, password.data(), kPathBufferSize, key->defaultValue) == 0 &&
-        password[0] != L'\0') {
-      module_.lock->Published().SetUnlockPassword(password.data());
+    if (GetUserConfig(key->name, password.data(), kPathBufferSize, key->defaultValue) != 0) {
+      password[0] = L'\0';
     }
+    // An empty password is handed over too: the previous user's password must
+    // not stay able to lock and unlock this user's client.
+    module_.lock->Published().SetUnlockPassword(password.data());
     password.fill(L'\0');
   }
   if (QLMFunction::IsAboveVista()) {

@@ -66,13 +66,15 @@ TEST_F(EventTest, LoginGivesTheUnlockPasswordToTheLockService) {
   struct Case {
     const char* name;
     std::wstring password;
-    bool given;
+    std::wstring handed;
   };
+  // What cannot be read is handed over as empty, so that the lock service
+  // drops a password held for an earlier user.
   const Case cases[] = {
-      {"ordinary", L"Unlock me", true},
-      {"longest that fits", std::wstring(259, L'p'), true},
-      {"too long for the buffer", std::wstring(260, L'p'), false},
-      {"empty", L"", false},
+      {"ordinary", L"Unlock me", L"Unlock me"},
+      {"longest that fits", std::wstring(259, L'p'), std::wstring(259, L'p')},
+      {"too long for the buffer", std::wstring(260, L'p'), L""},
+      {"empty", L"", L""},
   };
   Login();
   for (const Case& c : cases) {
@@ -80,11 +82,7 @@ TEST_F(EventTest, LoginGivesTheUnlockPasswordToTheLockService) {
     SetUserValue(L"KSUnlockPassword", c.password.c_str());
     lock->unlockPasswords.clear();
     Login();
-    if (c.given) {
-      EXPECT_EQ(lock->unlockPasswords, std::vector<std::wstring>{c.password});
-    } else {
-      EXPECT_TRUE(lock->unlockPasswords.empty());
-    }
+    EXPECT_EQ(lock->unlockPasswords, std::vector<std::wstring>{c.handed});
   }
 }
 

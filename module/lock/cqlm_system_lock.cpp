@@ -145,7 +145,9 @@ int CQLMSystemLock::SetUnlockPassword(const wchar_t* password) {
 
 int CQLMSystemLock::RegisterWindow(NativeWindow window) {
   if (!windows_.Add(window)) return 0;
-  if (locked_ != 0) windows_.HideLate(window);
+  // In edition mode 3 the lock state lives in the UI core, not in locked_: a
+  // window opened while that lock holds must disappear too.
+  if (IsApplicationLocked() != 0) windows_.HideLate(window);
   return 0;
 }
 

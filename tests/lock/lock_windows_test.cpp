@@ -56,13 +56,10 @@ TEST_P(LockWindowsTest, DestroyedWindowsAreDroppedWhenTheLockEnds) {
   EXPECT_TRUE(Visible(last));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, LockWindowsTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "UICore" : "Service"; });
-
-using RegisterWindowTest = LockFixture;
-
-TEST_F(RegisterWindowTest, AWindowRegisteredWhileLockedFollowsTheLock) {
-  LockWith(L"Secret");
+// In edition mode 3 the lock is the UI core's: a window that opens while it
+// holds must disappear all the same.
+TEST_P(LockWindowsTest, AWindowRegisteredWhileLockedFollowsTheLock) {
+  ASSERT_EQ(lock->Lock(), 0);
   const NativeWindow shown = NewWindow(true);
   const NativeWindow hidden = NewWindow(false);
   lock->RegisterWindow(shown);
@@ -73,6 +70,11 @@ TEST_F(RegisterWindowTest, AWindowRegisteredWhileLockedFollowsTheLock) {
   EXPECT_TRUE(Visible(shown));
   EXPECT_FALSE(Visible(hidden));
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, LockWindowsTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "UICore" : "Service"; });
+
+using RegisterWindowTest = LockFixture;
 
 TEST_F(RegisterWindowTest, TwiceKeepsOneEntryAndUnregisterForgetsIt) {
   const NativeWindow window = NewWindow(true);

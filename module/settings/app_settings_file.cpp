@@ -61,7 +61,7 @@ void CQLMSetting::SaveAppSettings() {
     }
     StartNewSettingsDocument(doc);
   }
-  for (const auto& [key, value] : appSettings_) CommonFunc::SetEntry(doc, kAppSection, key, value);
+  SetSettingEntries(doc, kAppSection, appSettings_);
   common::Status status = doc.Save(appFilePath_, fileSystem_);
   if (!status.ok()) {
     QLMFunction::WriteLogFormat(L"Save application setting error: %s", status.ToString());

@@ -24,6 +24,7 @@
 #include "qlm/setting.h"
 #include "settings/proxy_preset.h"
 #include "settings/setting_map.h"
+#include "settings/user_settings_key.h"
 
 namespace common {
 class FileSystem;
@@ -35,7 +36,6 @@ namespace qlm_module {
 struct ModuleContext;
 }
 class CMarkup;
-struct UserSettingsKey;
 enum class UserSettingsError : int;
 
 class CQLMSetting final : public qlm::IQLMSetting, public qlm::IEventHandler {
@@ -123,14 +123,18 @@ class CQLMSetting final : public qlm::IQLMSetting, public qlm::IEventHandler {
   int SaveUserSettings();
   bool LoadUserFile();
   bool LoadUserRegistry();
-  bool SaveUserFile();
-  bool SaveUserRegistry();
+  // `doc`: the user's settings as SaveUserSettings built them for both copies.
+  bool SaveUserFile(const CMarkup& doc);
+  bool SaveUserRegistry(const CMarkup& doc);
   // Why there can be no registry copy now, if there cannot.
   std::optional<UserSettingsError> RegistryCopyRefusal() const;
   void TakeUserEntries(const CMarkup& doc, std::wstring_view logFormat);
   std::optional<UserSettingsKey> MakeUserKey();
+  // The user-settings key, made once per login and reused by every save;
+  // nullopt (and tried again next time) while the shared library cannot make it.
+  std::optional<UserSettingsKey> UserKey();
   std::optional<std::string> BuildUserRegistryPath();
-  std::string BuildUserDocument() const;
+  static std::string BuildUserDocument(const CMarkup& doc);
 
   // Host events (event_handler.cpp).
   void OnLoginState(std::intptr_t state);
@@ -159,4 +163,5 @@ class CQLMSetting final : public qlm::IQLMSetting, public qlm::IEventHandler {
   ProxyPreset proxyPreset_;
   std::vector<SyncSetting> syncSettings_;
   int userLoaded_ = 0;
+  std::optional<UserSettingsKey> userKey_;
 };

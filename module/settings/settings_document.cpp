@@ -1,8 +1,18 @@
 #include "settings/settings_document.h"
 
+#include <vector>
+
+#include "common/common_func.h"
 #include "common/markup.h"
 
 const wchar_t* const kNewSettingsDocument =
     L"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<Settings>\r\n</Settings>";
 
 void StartNewSettingsDocument(CMarkup& doc) { doc.SetDoc(kNewSettingsDocument); }
+
+void SetSettingEntries(CMarkup& doc, const wchar_t* section, const SettingMap& settings) {
+  std::vector<CommonFunc::EntryText> entries;
+  entries.reserve(settings.size());
+  for (const auto& [key, value] : settings) entries.emplace_back(&key, &value);
+  CommonFunc::SetEntries(doc, section, entries);
+}

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "settings/setting_map.h"
+
 class CMarkup;
 
 inline constexpr const wchar_t* kAppSettingsFileName = L"Setting.xml";
@@ -18,3 +20,7 @@ extern const wchar_t* const kNewSettingsDocument;
 
 // Replaces `doc` with the new document.
 void StartNewSettingsDocument(CMarkup& doc);
+
+// Sets an entry of `section` for every key and value of `settings`, in the
+// map's order, as CommonFunc::SetEntry does one at a time.
+void SetSettingEntries(CMarkup& doc, const wchar_t* section, const SettingMap& settings);

@@ -82,7 +82,7 @@ std::optional<std::string> FormatUserRegistryPath(int mode, std::string_view cor
 }
 
 std::optional<UserSettingsKey> CQLMSetting::MakeUserKey() {
-  std::optional<UserSettingsKey> key = DeriveUserSettingsKey();
+  std::optional<UserSettingsKey> key = UserKey();
   if (!key) LogRegistryKeyError();
   return key;
 }
@@ -106,12 +106,12 @@ std::optional<UserSettingsError> CQLMSetting::RegistryCopyRefusal() const {
   return std::nullopt;
 }
 
-bool CQLMSetting::SaveUserRegistry() {
+bool CQLMSetting::SaveUserRegistry(const CMarkup& doc) {
   if (std::optional<UserSettingsError> refusal = RegistryCopyRefusal()) {
     LogSaveError(*refusal);
     return false;
   }
-  const std::string document = BuildUserDocument();
+  const std::string document = BuildUserDocument(doc);
   std::optional<UserSettingsKey> key = MakeUserKey();
   if (!key) return false;
   const std::string hex = EncipherToHex(document, *key);

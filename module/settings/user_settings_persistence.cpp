@@ -19,12 +19,13 @@ namespace {
 
 void WriteUserDocument(CMarkup& doc, const SettingMap& settings) {
   StartNewSettingsDocument(doc);
-  for (const auto& [key, value] : settings) CommonFunc::SetEntry(doc, kUserSection, key, value);
+  SetSettingEntries(doc, kUserSection, settings);
 }
 
 }  // namespace
 
 void CQLMSetting::ResetUserSettings() {
+  userKey_.reset();
   userSettings_.clear();
   for (int id = nvcommon::kUserFirstSetting; id < nvcommon::kUserSettingsEnd; ++id) {
     const nvcommon::SettingKey* key = nvcommon::FindUserKey(id);
@@ -33,6 +34,11 @@ void CQLMSetting::ResetUserSettings() {
   for (const auto& [key, value] : pendingUserSettings_) userSettings_.insert_or_assign(key, value);
   pendingForThisLoad_ = std::move(pendingUserSettings_);
   pendingUserSettings_.clear();
+}
+
+std::optional<UserSettingsKey> CQLMSetting::UserKey() {
+  if (!userKey_) userKey_ = DeriveUserSettingsKey();
+  return userKey_;
 }
 
 int CQLMSetting::LoadUserSettings() {
@@ -63,8 +69,11 @@ int CQLMSetting::SaveUserSettings() {
     LogSaveError(UserSettingsError::kNoUserFile);
     return 0;
   }
-  if (SaveUserFile()) QLMFunction::WriteLog(1, L"Save user setting to file succeed");
-  if (!SaveUserRegistry()) return 0;
+  // Both copies hold the same document: it is built once per save.
+  CMarkup doc;
+  WriteUserDocument(doc, userSettings_);
+  if (SaveUserFile(doc)) QLMFunction::WriteLog(1, L"Save user setting to file succeed");
+  if (!SaveUserRegistry(doc)) return 0;
   QLMFunction::WriteLog(1, L"Save user setting to reg succeed");
   return 1;
 }
@@ -74,7 +83,7 @@ bool CQLMSetting::LoadUserFile() {
     LogLoadError(UserSettingsError::kNoUserFile);
     return false;
   }
-  std::optional<UserSettingsKey> key = DeriveUserSettingsKey();
+  std::optional<UserSettingsKey> key = UserKey();
   if (!key) return false;
   if (!CommonFunc::FileExists(userFilePath_)) {
     LogLoadError(UserSettingsError::kFileMissing);
@@ -91,14 +100,12 @@ bool CQLMSetting::LoadUserFile() {
   return true;
 }
 
-bool CQLMSetting::SaveUserFile() {
+bool CQLMSetting::SaveUserFile(const CMarkup& doc) {
   if (!UserLoaded()) {
     LogSaveError(UserSettingsError::kNoUserFile);
     return false;
   }
-  CMarkup doc;
-  WriteUserDocument(doc, userSettings_);
-  std::optional<UserSettingsKey> key = DeriveUserSettingsKey();
+  std::optional<UserSettingsKey> key = UserKey();
   if (!key) {
     LogSaveError(UserSettingsError::kKeyNotMade);
     return false;
@@ -125,8 +132,6 @@ void CQLMSetting::TakeUserEntries(const CMarkup& doc, std::wstring_view logForma
   }
 }
 
-std::string CQLMSetting::BuildUserDocument() const {
-  CMarkup doc;
-  WriteUserDocument(doc, userSettings_);
-  return CStrConv::unicode_2_utf8(doc.GetDoc());
-}
+// The thread's ANSI code page is UTF-8 here, so the document's own UTF-8
+// text is already what the registry copy enciphers.
+std::string CQLMSetting::BuildUserDocument(const CMarkup& doc) { return doc.GetDocUtf8(); }

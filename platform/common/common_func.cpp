@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <unordered_map>
 
 #include "common/str_conv.h"
 
@@ -45,34 +46,79 @@ pugi::xml_node FindEntryNode(pugi::xml_node section, const std::string& key) {
   return section.find_child_by_attribute(kEntryName, kKeyAttribute, key.c_str());
 }
 
-}  // namespace
-
-bool SetEntry(CMarkup& doc, const std::wstring& section, const std::wstring& key,
-              const std::wstring& value) {
-  const std::string sectionName = CStrConv::unicode_2_utf8(section);
-  const std::string keyName = CStrConv::unicode_2_utf8(key);
-  if (!IsElementName(sectionName) || keyName.empty()) return false;
-
+// The section element of our own document, made when missing; null when
+// the document's root is someone else's or the section is not a plain name.
+pugi::xml_node SectionFor(CMarkup& doc, const std::string& sectionName) {
+  if (!IsElementName(sectionName)) return {};
   pugi::xml_document& xml = doc.Document();
   pugi::xml_node root = xml.document_element();
   if (!root) {
     root = xml.append_child(kRootName);
   } else if (std::strcmp(root.name(), kRootName) != 0) {
-    return false;  // someone else's document: not ours to rewrite
+    return {};  // someone else's document: not ours to rewrite
   }
-  pugi::xml_node sectionNode = ChildOrNew(root, sectionName.c_str());
+  return ChildOrNew(root, sectionName.c_str());
+}
 
-  pugi::xml_node entry = FindEntryNode(sectionNode, keyName);
-  if (!entry) {
-    DropBlankText(sectionNode);
-    entry = sectionNode.append_child(kEntryName);
-    entry.append_attribute(kKeyAttribute).set_value(keyName.c_str());
-  }
+pugi::xml_node AppendEntry(pugi::xml_node section, const std::string& keyName) {
+  pugi::xml_node entry = section.append_child(kEntryName);
+  entry.append_attribute(kKeyAttribute).set_value(keyName.c_str());
+  return entry;
+}
+
+void SetEntryText(pugi::xml_node entry, const std::wstring& value) {
   // Replace all children so that an entry holding markup of its own reads back as `value`.
   while (entry.first_child()) entry.remove_child(entry.first_child());
   const std::string text = CStrConv::unicode_2_utf8(value);
   if (!text.empty()) entry.append_child(pugi::node_pcdata).set_value(text.c_str());
+}
+
+}  // namespace
+
+bool SetEntry(CMarkup& doc, const std::wstring& section, const std::wstring& key,
+              const std::wstring& value) {
+  const std::string keyName = CStrConv::unicode_2_utf8(key);
+  if (keyName.empty() || !IsElementName(CStrConv::unicode_2_utf8(section))) return false;
+  pugi::xml_node sectionNode = SectionFor(doc, CStrConv::unicode_2_utf8(section));
+  if (!sectionNode) return false;
+  pugi::xml_node entry = FindEntryNode(sectionNode, keyName);
+  if (!entry) {
+    DropBlankText(sectionNode);
+    entry = AppendEntry(sectionNode, keyName);
+  }
+  SetEntryText(entry, value);
   return true;
+}
+
+bool SetEntries(CMarkup& doc, const std::wstring& section, std::span<const EntryText> entries) {
+  pugi::xml_node sectionNode = SectionFor(doc, CStrConv::unicode_2_utf8(section));
+  if (!sectionNode) return false;
+  // The entry each name finds, as FindEntry would: the first that carries it.
+  std::unordered_map<std::string, pugi::xml_node> byName;
+  for (pugi::xml_node entry : sectionNode.children(kEntryName)) {
+    for (pugi::xml_attribute attribute : entry.attributes()) {
+      if (std::strcmp(attribute.name(), kKeyAttribute) == 0)
+        byName.emplace(attribute.value(), entry);
+    }
+  }
+  bool all = true;
+  bool appended = false;
+  for (const auto& [key, value] : entries) {
+    std::string keyName = CStrConv::unicode_2_utf8(*key);
+    if (keyName.empty()) {
+      all = false;
+      continue;
+    }
+    pugi::xml_node& entry = byName[keyName];
+    if (!entry) {
+      // Blank text can only stand before the first entry we add.
+      if (!appended) DropBlankText(sectionNode);
+      appended = true;
+      entry = AppendEntry(sectionNode, keyName);
+    }
+    SetEntryText(entry, *value);
+  }
+  return all;
 }
 
 bool FindEntry(const CMarkup& doc, const std::wstring& section, const std::wstring& key,

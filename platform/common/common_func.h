@@ -1,7 +1,9 @@
 // Entries of a settings document: <Settings><Section><Entry name="KEY">VALUE</Entry>.
 #pragma once
 
+#include <span>
 #include <string>
+#include <utility>
 
 #include "common/markup.h"
 
@@ -12,6 +14,13 @@ namespace CommonFunc {
 // <Settings> or the section is not a plain element name.
 bool SetEntry(CMarkup& doc, const std::wstring& section, const std::wstring& key,
               const std::wstring& value);
+// A key and its value for SetEntries; both must outlive the call.
+using EntryText = std::pair<const std::wstring*, const std::wstring*>;
+// SetEntry for every entry, in order, in one pass over the section (a whole
+// family at once without rescanning the section for each key). False when
+// the document or section is refused as by SetEntry (nothing is written) or
+// when some key was empty (the others are written).
+bool SetEntries(CMarkup& doc, const std::wstring& section, std::span<const EntryText> entries);
 // Non-zero when found; `value` then holds the entry's text exactly.
 bool FindEntry(const CMarkup& doc, const std::wstring& section, const std::wstring& key,
                std::wstring& value);

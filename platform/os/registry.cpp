@@ -92,7 +92,8 @@ std::optional<std::string> RegistryHive::FolderFor(std::string_view path) const 
 std::optional<RegistryKey> RegistryHive::CreateKey(std::string_view path) const {
   std::optional<std::string> folder = FolderFor(path);
   if (!folder || root_.empty()) return std::nullopt;
-  if (!fs_->MakeDirectories(*folder, 0700).ok()) return std::nullopt;
+  // The key of every save exists already: one look instead of a mkdir per part.
+  if (!fs_->IsDirectory(*folder) && !fs_->MakeDirectories(*folder, 0700).ok()) return std::nullopt;
   return RegistryKey(*fs_, *folder);
 }
 

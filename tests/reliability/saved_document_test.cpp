@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/common_func.h"
 #include "common/markup.h"
@@ -54,5 +56,52 @@ INSTANTIATE_TEST_SUITE_P(
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Settings><Application>"
             "<Entry name=\"KSProxyHost\">caf\xc3\xa9</Entry></Application></Settings>"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A family is saved with one pass over its section; the document must be
+// the one that setting each entry in turn gives.
+TEST(SetEntriesTest, WritesWhatSettingEachEntryInTurnWrites) {
+  const char* const documents[] = {
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<Settings>\r\n</Settings>",
+      "<Settings><Application>\r\n</Application></Settings>",
+      "<Settings><Application><Entry name=\"KSKept\">old</Entry><Entry name=\"KSAutoStart\">1"
+      "</Entry><Entry name=\"KSAutoStart\">second</Entry></Application><User/></Settings>",
+      "<Settings><Application><Entry name=\"KSAutoStart\"><b>markup</b></Entry></Application>"
+      "</Settings>",
+  };
+  const std::wstring keys[] = {L"KSAutoStart", L"KSProxyHost", L"", L"KSProxyHost", L"KSNew"};
+  const std::wstring values[] = {L"0", L" \r\n<&> ", L"ignored", L"twice", L""};
+  std::vector<CommonFunc::EntryText> entries;
+  for (std::size_t i = 0; i < std::size(keys); ++i) entries.emplace_back(&keys[i], &values[i]);
+
+  for (const char* text : documents) {
+    SCOPED_TRACE(text);
+    CMarkup oneByOne;
+    CMarkup together;
+    ASSERT_TRUE(oneByOne.SetDocUtf8(text));
+    ASSERT_TRUE(together.SetDocUtf8(text));
+    for (std::size_t i = 0; i < std::size(keys); ++i)
+      CommonFunc::SetEntry(oneByOne, L"Application", keys[i], values[i]);
+    EXPECT_FALSE(CommonFunc::SetEntries(together, L"Application", entries)) << "an empty key";
+    EXPECT_EQ(together.GetDocUtf8(), oneByOne.GetDocUtf8());
+  }
+}
+
+TEST(SetEntriesTest, RefusesWhatSetEntryRefuses) {
+  const std::wstring key = L"KSAutoStart";
+  const std::wstring value = L"1";
+  const CommonFunc::EntryText entry{&key, &value};
+  CMarkup foreign;
+  ASSERT_TRUE(foreign.SetDocUtf8("<Other><Application/></Other>"));
+  const std::string before = foreign.GetDocUtf8();
+  EXPECT_FALSE(CommonFunc::SetEntries(foreign, L"Application", {&entry, 1}));
+  EXPECT_EQ(foreign.GetDocUtf8(), before);
+  CMarkup fresh;
+  EXPECT_FALSE(CommonFunc::SetEntries(fresh, L"Not a name", {&entry, 1}));
+  EXPECT_EQ(fresh.GetDocUtf8(), "");
+}
 
 }  // namespace

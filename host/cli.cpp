@@ -20,6 +20,7 @@ constexpr std::array kValueOptions = {
     ValueOption{"--nick", &HostOptions::nick},
     ValueOption{"--module", &HostOptions::modulePath},
     ValueOption{"--launch", &HostOptions::launch},
+    ValueOption{"--page", &HostOptions::pageText},
 };
 
 struct FlagOption {

@@ -20,6 +20,7 @@ enum class Command {
   kLock,        // window_cli.h
   kUnlock,      // window_cli.h
   kScreenshot,  // window_cli.h
+  kSettings,    // window_cli.h, settings_command.h
 };
 enum class Family { kApplication, kUser };
 
@@ -37,6 +38,8 @@ struct HostOptions {
   std::optional<std::string> modulePath;  // --module
   // --launch: the module reads it from the process arguments itself.
   std::optional<std::string> launch;
+  int page = -1;                        // settings --page: the sheet's start page
+  std::optional<std::string> pageText;  // --page as given
   bool events = false;
   bool verbose = false;
   bool help = false;

@@ -12,6 +12,7 @@
 #include "lock_commands.h"
 #include "nvcommon/qlm_function.h"
 #include "setting_commands.h"
+#include "settings_command.h"
 #include "show_user.h"
 #include "usage.h"
 #include "user_id.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
       return host::RunWindowCommand(options, argc, argv, std::cerr);
     case host::Command::kScreenshot:
       return host::RunScreenshotCommand(options, argc, argv, std::cerr);
+    case host::Command::kSettings:
+      return host::RunSettingsCommand(options, argc, argv, std::cerr);
     default:
       break;
   }

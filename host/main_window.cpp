@@ -20,6 +20,7 @@
 #include "nvcommon/resource_strings.h"
 #include "qlm/events.h"
 #include "qlm/services.h"
+#include "qlm/system_set.h"
 #include "ui/runtime.h"
 #include "user_id.h"
 
@@ -59,6 +60,8 @@ MainWindow::MainWindow(HostSession& session, QWidget* parent)
   menu->addSeparator();
   QAction* logIn = AddCommand(menu, QStringLiteral("Log &in..."), &MainWindow::LogIn);
   logOut_ = AddCommand(menu, QStringLiteral("Log &out"), &MainWindow::LogOut);
+  menu->addSeparator();
+  AddCommand(menu, QStringLiteral("&Settings..."), &MainWindow::OpenSettings);
   menu->addSeparator();
   QAction* quit = AddCommand(menu, QStringLiteral("&Quit"), &MainWindow::Quit);
   lock->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -231,6 +234,14 @@ bool MainWindow::LogInAs(const std::wstring& uid) {
 void MainWindow::LogOut() {
   if (moduleStopped_) return;
   session_.LogOut();
+  RefreshStatus();
+}
+
+void MainWindow::OpenSettings() {
+  if (moduleStopped_) return;
+  if (auto* settings = session_.core().Find<qlm::IQLMSystemSet>(qlm::kServiceSystemSet)) {
+    settings->ShowSettingsWnd(static_cast<NativeWindow>(winId()), -1);
+  }
   RefreshStatus();
 }
 

@@ -39,6 +39,8 @@ class MainWindow : public QMainWindow {
   // "501" stands for 501@norvo.example/desktop. False for an unusable id.
   bool LogInAs(const std::wstring& uid);
   void LogOut();
+  // Opens the module's settings sheet, modal to this window.
+  void OpenSettings();
   // Logs out, sends the quit event, shuts the module down and ends the loop.
   void Quit();
 

@@ -30,10 +30,15 @@ Commands:
                        - reads it from standard input (an argument shows in
                        the process list)
   window               open the main window: lock, unlock window, unlock
-                       password, log in and out, quit
+                       password, settings, log in and out, quit
+  settings [--page N]  open the settings window of the user given with
+                       --user, at page N (0 is the first); ends when it
+                       closes
   screenshot WHAT OUT.png
-                       show WHAT (unlock-dialog, main-locked, main-unlocked)
-                       and save it as PNG; needs a display (e.g. Xvfb)
+                       show WHAT (unlock-dialog, main-locked, main-unlocked,
+                       settings-sheet, lock-reply-dialog,
+                       setting-password-dialog) and save it as PNG; needs a
+                       display (e.g. Xvfb)
 
   The lock state lives in the process: each qlm-host run starts unlocked,
   and a lock ends with the run.

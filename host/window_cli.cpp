@@ -36,6 +36,21 @@ std::optional<std::string> ParseWindowCommand(const std::vector<std::string>& wo
     options.password = words[1];
     return NeedsUser(options, command);
   }
+  if (command == "settings") {
+    options.command = Command::kSettings;
+    if (std::string error = Unexpected(words, 1); !error.empty()) return error;
+    if (options.pageText) {
+      const std::string& text = *options.pageText;
+      if (text.empty() || text.size() > 4 ||
+          text.find_first_not_of("0123456789") != std::string::npos) {
+        return "'settings': --page needs a page number (0 for the first page), not '" + text + "'";
+      }
+      options.page = std::stoi(text);
+    }
+    if (!options.user)
+      return std::string("'settings' needs --user UID, the user whose settings to edit");
+    return std::string();
+  }
   if (command == "screenshot") {
     options.command = Command::kScreenshot;
     if (words.size() < 3) return std::string("'screenshot' needs WHAT and OUT.png");
@@ -43,7 +58,8 @@ std::optional<std::string> ParseWindowCommand(const std::vector<std::string>& wo
     if (std::find(std::begin(kScreenshotTargets), std::end(kScreenshotTargets), words[1]) ==
         std::end(kScreenshotTargets)) {
       return "'screenshot': unknown view '" + words[1] +
-             "' (unlock-dialog, main-locked or main-unlocked)";
+             "' (unlock-dialog, main-locked, main-unlocked, settings-sheet, lock-reply-dialog or "
+             "setting-password-dialog)";
     }
     options.screenshot = words[1];
     options.outputPath = words[2];

@@ -12,8 +12,10 @@
 namespace host {
 
 // What `screenshot` can show.
-inline constexpr std::string_view kScreenshotTargets[] = {"unlock-dialog", "main-locked",
-                                                          "main-unlocked"};
+inline constexpr std::string_view kScreenshotTargets[] = {
+    "unlock-dialog", "main-locked", "main-unlocked",
+    // settings_command.h
+    "settings-sheet", "lock-reply-dialog", "setting-password-dialog"};
 
 // Fills `options` for window, lock, unlock and screenshot. nullopt when
 // `words` names none of them; else the error text, empty when fine.

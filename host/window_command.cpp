@@ -13,6 +13,7 @@
 #include "exit_codes.h"
 #include "host_session.h"
 #include "main_window.h"
+#include "settings_command.h"
 
 namespace host {
 namespace {
@@ -65,6 +66,7 @@ QWidget* ShownDialog() {
 // The picture of `target` after the window was shown; null when it is missing.
 QPixmap Capture(const std::string& target, MainWindow& window) {
   if (target == "main-unlocked") return window.grab();
+  if (IsSettingsView(target)) return CaptureSettingsView(target, window);
   const QRect area = window.frameGeometry();
   qlm::IQLMSystemLock* lock = window.lockService();
   if (lock == nullptr) return {};

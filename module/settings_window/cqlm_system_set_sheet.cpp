@@ -167,6 +167,10 @@ bool CQLMSystemSetSheet::OnInitDialog() {
   QLMFunction::GetUserSetting(core_, UserKey::KSExtSyncSettings, managed);
   if (managed != 0) SetWindowText(QLMFunction::GetDefineString("Lock_Settings_Caption"));
   TranslateTabTitles();
+  // The sheet's own buttons speak the client's language, not the toolkit's.
+  GetItem(ui::kIdOk).SetText(QLMFunction::GetDefineString("Btn_OK"));
+  GetItem(ui::kIdCancel).SetText(QLMFunction::GetDefineString("Btn_Cancel"));
+  GetItem(ui::kIdApply).SetText(QLMFunction::GetDefineString("Btn_Apply"));
   return result;
 }
 

@@ -322,6 +322,9 @@ TEST_P(GeneralPageTextsTest, EveryTextIsTranslated) {
       [](ui::PropertySheet& sheet, ui::Dialog& page) {
         EXPECT_EQ(sheet.GetWindowText(), Text("Sheet_Caption_Settings"));
         EXPECT_EQ(sheet.GetTabTitle(0), Text("Tab_General"));
+        EXPECT_EQ(sheet.GetItem(ui::kIdOk).GetText(), Text("Btn_OK"));
+        EXPECT_EQ(sheet.GetItem(ui::kIdCancel).GetText(), Text("Btn_Cancel"));
+        EXPECT_EQ(sheet.GetItem(ui::kIdApply).GetText(), Text("Btn_Apply"));
         EXPECT_THAT(UntranslatedTexts(page), IsEmpty());
         EXPECT_EQ(page.GetItem(kStartWithSystem).GetText(), Text("General_Start_With_System"));
         EXPECT_EQ(page.GetItem(kAccountLink).GetText(), Text("General_Account_Link"));

@@ -1,0 +1,127 @@
+// The host's ways into the settings window: the settings command line and
+// the main window's Settings... entry, with the built plug-in behind a real
+// host session.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+#include "event_pump.h"
+#include "host_session.h"
+#include "main_window.h"
+#include "support/scripted_runtime.h"
+#include "support/test_environment.h"
+#include "ui/property_sheet.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(SettingsCommandLineTest, ParsesTheSettingsCommandAndItsViews) {
+  const struct {
+    std::vector<std::string> args;
+    bool ok;
+    int page;
+  } cases[] = {
+      {{"--user", "501", "settings"}, true, -1},
+      {{"--user", "501", "settings", "--page", "2"}, true, 2},
+      {{"settings", "--page=0", "--user", "501"}, true, 0},
+      {{"settings"}, false, -1},
+      {{"--user", "501", "settings", "now"}, false, -1},
+      {{"--user", "501", "settings", "--page", "x"}, false, -1},
+      {{"--user", "501", "settings", "--page", "-1"}, false, -1},
+      {{"--user", "501", "settings", "--page", ""}, false, -1},
+      {{"--user", "501", "settings", "--page", "99999"}, false, -1},
+      {{"--user", "501", "settings", "--page"}, false, -1},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string& word : c.args) line += word + " ";
+    SCOPED_TRACE(line);
+    const host::ParseResult parsed = host::ParseCommandLine(c.args);
+    EXPECT_EQ(parsed.ok(), c.ok) << parsed.error;
+    if (c.ok) {
+      EXPECT_EQ(parsed.options.command, host::Command::kSettings);
+      EXPECT_EQ(parsed.options.page, c.page);
+    }
+  }
+  for (const char* view : {"settings-sheet", "lock-reply-dialog", "setting-password-dialog"}) {
+    SCOPED_TRACE(view);
+    const host::ParseResult parsed = host::ParseCommandLine({"screenshot", view, "out.png"});
+    EXPECT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.options.screenshot, view);
+  }
+}
+
+class MainWindowSettingsTest : public ::testing::Test {
+ protected:
+  MainWindowSettingsTest() : options(Options()), session(options, err) {
+    host::DeliverThroughEventLoop(session.core().events(), QCoreApplication::instance());
+    EXPECT_EQ(session.Start(), 0) << err.str();
+    window = std::make_unique<host::MainWindow>(session);
+    window->show();
+    qlm_test::ProcessPostedEvents();
+  }
+  ~MainWindowSettingsTest() override {
+    window.reset();
+    session.Stop();
+    session.core().events().SetWakeUp({});
+    qlm_test::ProcessPostedEvents();
+    for (const std::string& failure : runtime->failures()) ADD_FAILURE() << failure;
+  }
+
+  static host::HostOptions Options() {
+    host::HostOptions options = host::ParseCommandLine({"--user", "501", "window"}).options;
+    options.modulePath = QLM_TEST_MODULE_PATH;
+    return options;
+  }
+
+  QAction* SettingsEntry() {
+    for (QAction* menu : window->menuBar()->actions()) {
+      if (menu->menu() == nullptr) continue;
+      for (QAction* action : menu->menu()->actions()) {
+        if (action->text() == QStringLiteral("&Settings...")) return action;
+      }
+    }
+    return nullptr;
+  }
+
+  qlm_test::TestEnvironment environment;
+  qlm_test::ScriptedRuntimeScope runtime;
+  std::ostringstream err;
+  host::HostOptions options;
+  host::HostSession session;
+  std::unique_ptr<host::MainWindow> window;
+};
+
+TEST_F(MainWindowSettingsTest, SettingsOpensTheSheetModalToTheMainWindow) {
+  QAction* entry = SettingsEntry();
+  ASSERT_NE(entry, nullptr);
+  runtime->ExpectSheet([&](ui::PropertySheet& sheet) {
+    EXPECT_EQ(sheet.parentWindow(), static_cast<NativeWindow>(window->winId()));
+    EXPECT_EQ(sheet.widget()->parentWidget(), window.get());
+    EXPECT_EQ(sheet.widget()->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet.GetPageCount(), 1);
+    // Asked again from inside its loop: the open sheet only comes forward.
+    entry->trigger();
+    qlm_test::Click(sheet, ui::kIdCancel);
+  });
+  entry->trigger();
+  EXPECT_THAT(runtime->modalRuns(), ElementsAre(0));
+}
+
+TEST_F(MainWindowSettingsTest, LoggedOutTheEntryExplainsWhyNoSheetOpens) {
+  window->LogOut();
+  window->OpenSettings();
+  EXPECT_TRUE(runtime->modalRuns().empty());
+  ASSERT_EQ(runtime->messages().size(), 1u);
+  EXPECT_EQ(runtime->messages()[0].owner, static_cast<NativeWindow>(window->winId()));
+}
+
+}  // namespace

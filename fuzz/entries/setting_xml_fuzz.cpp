@@ -36,7 +36,10 @@ std::map<std::wstring, std::wstring> EntriesOf(const CMarkup& doc) {
     int names = 0;
     for (pugi::xml_attribute attribute : entry.attributes())
       names += std::string_view(attribute.name()) == "name";
-    if (names != 1) continue;
+    // Text split by markup that the parser drops (a comment, a processing
+    // instruction) reads as its first part, and joins when written back.
+    const pugi::xml_node text = entry.first_child();
+    if (names != 1 || (text && text.next_sibling())) continue;
     const std::wstring name = CStrConv::utf8_2_unicode(entry.attribute("name").value());
     std::wstring value;
     if (!name.empty() && !entries.count(name) && CommonFunc::FindEntry(doc, kSection, name, value))

@@ -47,7 +47,7 @@ CQLMSystemSetSheet::CQLMSystemSetSheet(const std::wstring& caption, NativeWindow
       module_(module),
       table_(pages),
       messages_(std::make_unique<QObject>()) {
-  for (const settings_window::SheetPageSpec& spec : table_) pages_.push_back(spec.create(module_));
+  for (const settings_window::SheetPageRow& entry : table_) pages_.push_back(entry.create(module_));
 }
 
 CQLMSystemSetSheet::~CQLMSystemSetSheet() {

@@ -17,8 +17,8 @@ std::vector<std::size_t> PageList(const SheetPageTable& table, bool loggedIn, in
   const unsigned list = loggedIn ? kLoggedInList : kLoggedOutList;
   std::vector<std::size_t> rows;
   for (std::size_t row = 0; row < table.size(); ++row) {
-    const SheetPageSpec& spec = table[row];
-    if ((spec.lists & list) != 0 && (!spec.onlyInMode3 || mode == 3)) rows.push_back(row);
+    const SheetPageRow& entry = table[row];
+    if ((entry.lists & list) != 0 && (!entry.onlyInMode3 || mode == 3)) rows.push_back(row);
   }
   return rows;
 }

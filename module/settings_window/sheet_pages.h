@@ -22,7 +22,7 @@ enum PageLists : unsigned {
   kLoggedOutList = 2,
 };
 
-struct SheetPageSpec {
+struct SheetPageRow {
   unsigned lists = 0;
   // Shown only in edition mode 3 (the State page).
   bool onlyInMode3 = false;
@@ -31,7 +31,7 @@ struct SheetPageSpec {
   std::function<std::unique_ptr<CNVSPropertyPage>(qlm_module::ModuleContext&)> create;
 };
 
-using SheetPageTable = std::vector<SheetPageSpec>;
+using SheetPageTable = std::vector<SheetPageRow>;
 
 // The pages that exist.
 SheetPageTable DefaultSheetPages();

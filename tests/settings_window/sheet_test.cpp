@@ -348,19 +348,24 @@ TEST_F(SheetTest, PagesKeepControlsOfManagedSettingsDisabled) {
 }
 
 TEST_F(SheetTest, ShutdownWhileTheSheetIsOpenClosesItSafely) {
-  EXPECT_EQ(OpenSheet([&](ui::PropertySheet& sheet) {
-              qlm_test::Type(PageOf(sheet), 1033, L"After shutdown");
-              ForgetEvents();
-              qlm_module::Shutdown();
-              EXPECT_EQ(qlm_module::SettingsWindow(), nullptr);
-              // The user still presses OK before the posted close arrives.
-              Click(sheet, ui::kIdOk);
-              ProcessPostedEvents();
-              EXPECT_TRUE(sheet.IsEnded());
-            }),
-            1);
-  // Nothing reached the host after its module went.
-  EXPECT_THAT(core.events, IsEmpty());
+  // The sheet closes by itself, or the user presses OK before the close arrives.
+  for (bool pressOk : {false, true}) {
+    SCOPED_TRACE(pressOk ? "OK pressed" : "closed by itself");
+    qlm_module::Startup(&core);
+    LogIn();
+    EXPECT_EQ(OpenSheet([&](ui::PropertySheet& sheet) {
+                qlm_test::Type(PageOf(sheet), 1033, L"After shutdown");
+                ForgetEvents();
+                qlm_module::Shutdown();
+                EXPECT_EQ(qlm_module::SettingsWindow(), nullptr);
+                if (pressOk) Click(sheet, ui::kIdOk);
+                ProcessPostedEvents();
+                EXPECT_TRUE(sheet.IsEnded());
+              }),
+              1);
+    // Nothing reached the host after its module went.
+    EXPECT_THAT(core.events, IsEmpty());
+  }
 }
 
 TEST_F(SheetTest, ShutdownWhileTheSettingsPasswordIsAskedReturnsSafely) {

@@ -149,49 +149,48 @@ void QSettingsValue(benchmark::State& state) {
   }
 }
 
-// ---- Unchanged writes: no event, no save.
-
-void StoreUnchangedAppWrite(benchmark::State& state) {
+// Runs `operation` on the store once per iteration (with a flag that flips
+// each time) and records the per-operation figures.
+template <typename Operation>
+void StoreLoop(benchmark::State& state, Operation operation) {
   World& world = TheWorld();
-  world.store->SetAppConfig(kAppKey, kValueA, 0);
   world.fs.Reset();
   const long writes = WriteSyscalls();
   const Clock::time_point start = Clock::now();
-  for (auto _ : state) benchmark::DoNotOptimize(world.store->SetAppConfig(kAppKey, kValueA, 0));
+  bool flip = false;
+  for (auto _ : state) operation(*world.store, flip = !flip);
   PerOperation(state, world.fs, writes, start);
+}
+
+// ---- Unchanged writes: no event, no save.
+
+void StoreUnchangedAppWrite(benchmark::State& state) {
+  TheWorld().store->SetAppConfig(kAppKey, kValueA, 0);
+  StoreLoop(state, [](CQLMSetting& store, bool) {
+    benchmark::DoNotOptimize(store.SetAppConfig(kAppKey, kValueA, 0));
+  });
 }
 
 // The user family logs every write, changed or not, before comparing.
 void StoreUnchangedUserWrite(benchmark::State& state) {
-  World& world = TheWorld();
-  world.store->SetUserConfig(kUserKey, kValueA, 0);
-  world.fs.Reset();
-  const long writes = WriteSyscalls();
-  const Clock::time_point start = Clock::now();
-  for (auto _ : state) benchmark::DoNotOptimize(world.store->SetUserConfig(kUserKey, kValueA, 0));
-  PerOperation(state, world.fs, writes, start);
+  TheWorld().store->SetUserConfig(kUserKey, kValueA, 0);
+  StoreLoop(state, [](CQLMSetting& store, bool) {
+    benchmark::DoNotOptimize(store.SetUserConfig(kUserKey, kValueA, 0));
+  });
 }
 
 // ---- Accepted writes with their durable save.
 
 void StoreAppWrite(benchmark::State& state) {
-  World& world = TheWorld();
-  world.fs.Reset();
-  const long writes = WriteSyscalls();
-  const Clock::time_point start = Clock::now();
-  bool flip = false;
-  for (auto _ : state) world.store->SetAppConfig(kAppKey, (flip = !flip) ? kValueB : kValueA, 0);
-  PerOperation(state, world.fs, writes, start);
+  StoreLoop(state, [](CQLMSetting& store, bool flip) {
+    store.SetAppConfig(kAppKey, flip ? kValueB : kValueA, 0);
+  });
 }
 
 void StoreUserWrite(benchmark::State& state) {
-  World& world = TheWorld();
-  world.fs.Reset();
-  const long writes = WriteSyscalls();
-  const Clock::time_point start = Clock::now();
-  bool flip = false;
-  for (auto _ : state) world.store->SetUserConfig(kUserKey, (flip = !flip) ? kValueB : kValueA, 0);
-  PerOperation(state, world.fs, writes, start);
+  StoreLoop(state, [](CQLMSetting& store, bool flip) {
+    store.SetUserConfig(kUserKey, flip ? kValueB : kValueA, 0);
+  });
 }
 
 // The floor: the bytes of the saved file, written to a temporary file in the
@@ -296,11 +295,9 @@ void StoreLogin(benchmark::State& state) {
     if (key.kind != nvcommon::SettingKind::kMarker)
       world.store->SetUserConfig(key.name, (std::wstring(key.name) + L" value").c_str(), 0);
   }
-  world.fs.Reset();
-  const long writes = WriteSyscalls();
-  const Clock::time_point start = Clock::now();
-  for (auto _ : state) world.host.Send(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
-  PerOperation(state, world.fs, writes, start);
+  StoreLoop(state, [&world](CQLMSetting&, bool) {
+    world.host.Send(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
+  });
 }
 
 // ---- Start-up of the store: made and "Setting.xml" read, as Dll_Startup does.

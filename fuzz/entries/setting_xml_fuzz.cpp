@@ -3,6 +3,7 @@
 // What the save wrote must read back exactly, and entries the store does not
 // know must survive it.
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -26,20 +27,26 @@ bool LoadBytes(CMarkup& doc, std::string bytes) {
   return doc.Load(kPath, fs);
 }
 
-// Every entry name of the section, with the value FindEntry gives for it.
+// Every entry name of the section that FindEntry answers from an entry of
+// its own, with the value it gives.
 std::map<std::wstring, std::wstring> EntriesOf(const CMarkup& doc) {
   std::map<std::wstring, std::wstring> entries;
+  std::set<std::string> seen;  // names whose first entry has been looked at
   pugi::xml_node section = doc.Document().document_element().child("Application");
   for (pugi::xml_node entry : section.children("Entry")) {
     // Two "name" attributes are not well-formed XML, but the parser takes
     // them; such an entry answers to both names and is not one of its own.
     int names = 0;
-    for (pugi::xml_attribute attribute : entry.attributes())
-      names += std::string_view(attribute.name()) == "name";
+    bool first = true;
+    for (pugi::xml_attribute attribute : entry.attributes()) {
+      if (std::string_view(attribute.name()) != "name") continue;
+      ++names;
+      first = seen.insert(attribute.value()).second && first;
+    }
     // Text split by markup that the parser drops (a comment, a processing
     // instruction) reads as its first part, and joins when written back.
     const pugi::xml_node text = entry.first_child();
-    if (names != 1 || (text && text.next_sibling())) continue;
+    if (!first || names != 1 || (text && text.next_sibling())) continue;
     const std::wstring name = CStrConv::utf8_2_unicode(entry.attribute("name").value());
     std::wstring value;
     if (!name.empty() && !entries.count(name) && CommonFunc::FindEntry(doc, kSection, name, value))

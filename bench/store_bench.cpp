@@ -101,22 +101,23 @@ void PerOperation(benchmark::State& state, const CountingFileSystem& fs, long wr
 
 // ---- Reads.
 
-void StoreGetAppConfig(benchmark::State& state) {
+using StoreRead = int (CQLMSetting::*)(const wchar_t*, wchar_t*, int, const wchar_t*);
+
+void ReadLoop(benchmark::State& state, StoreRead read, const wchar_t* key) {
   CQLMSetting& store = *TheWorld().store;
   wchar_t buffer[kBufferSize];
   for (auto _ : state) {
-    benchmark::DoNotOptimize(store.GetAppConfig(kAppKey, buffer, kBufferSize, L""));
+    benchmark::DoNotOptimize((store.*read)(key, buffer, kBufferSize, L""));
     benchmark::ClobberMemory();
   }
 }
 
+void StoreGetAppConfig(benchmark::State& state) {
+  ReadLoop(state, &CQLMSetting::GetAppConfig, kAppKey);
+}
+
 void StoreGetUserConfig(benchmark::State& state) {
-  CQLMSetting& store = *TheWorld().store;
-  wchar_t buffer[kBufferSize];
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(store.GetUserConfig(kUserKey, buffer, kBufferSize, L""));
-    benchmark::ClobberMemory();
-  }
+  ReadLoop(state, &CQLMSetting::GetUserConfig, kUserKey);
 }
 
 // The same lookup in a plain map of the application family, copied out.

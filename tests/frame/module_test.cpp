@@ -10,6 +10,7 @@
 
 #include "qlm/qlm.h"
 #include "support/fake_core.h"
+#include "support/loaded_module.h"
 #include "support/test_environment.h"
 
 namespace {
@@ -39,37 +40,22 @@ class ModuleTest : public ::testing::Test {
     core.Provide(qlm::kServiceNetwork, static_cast<qlm::INetNetwork*>(&network));
     core.Provide(qlm::kServiceLog, static_cast<qlm::ILogService*>(&log));
   }
-  ~ModuleTest() override {
-    if (started) Stop();
-    if (handle != nullptr) dlclose(handle);
-  }
-
-  void Load() {
-    handle = dlopen(QLM_TEST_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle, nullptr) << dlerror();
-    startup = reinterpret_cast<qlm::DllStartupFn>(dlsym(handle, "Dll_Startup"));
-    shutdown = reinterpret_cast<qlm::DllShutdownFn>(dlsym(handle, "Dll_Shutdown"));
-    ASSERT_NE(startup, nullptr);
-    ASSERT_NE(shutdown, nullptr);
-  }
+  void Load() { ASSERT_TRUE(module.Load()) << module.error(); }
   void Start() {
-    if (handle == nullptr) Load();
-    ASSERT_EQ(startup(&core), 0);
-    started = true;
+    Load();
+    ASSERT_EQ(module.Startup(&core), 0);
     void* place = nullptr;
     ASSERT_EQ(core.GetInterface(qlm::kServiceSetting, &place), 0);
     setting = static_cast<qlm::IQLMSetting*>(place);
   }
   void Stop() {
-    EXPECT_EQ(shutdown(), 0);
-    started = false;
+    EXPECT_EQ(module.Shutdown(), 0);
     setting = nullptr;
   }
   // Shutdown, unload, load and start again, as a host restart does.
   void Restart() {
     Stop();
-    dlclose(handle);
-    handle = nullptr;
+    module.Unload();
     core.events.clear();
     Start();
   }
@@ -98,22 +84,20 @@ class ModuleTest : public ::testing::Test {
   qlm_test::FakeDataCore data;
   qlm_test::FakeNetwork network;
   qlm_test::FakeLogService log;
-  void* handle = nullptr;
-  qlm::DllStartupFn startup = nullptr;
-  qlm::DllShutdownFn shutdown = nullptr;
-  bool started = false;
+  // Declared after the fakes it is started with, so it shuts down first.
+  qlm_test::LoadedModule module;
   qlm::IQLMSetting* setting = nullptr;
 };
 
 TEST_F(ModuleTest, OnlyTheTwoExportsAreVisible) {
   Load();
-  EXPECT_EQ(dlsym(handle, "_ZN10qlm_module7StartupEPN3qlm8IAppCoreE"), nullptr);
-  EXPECT_EQ(dlsym(handle, "_ZN10qlm_module6ModuleEv"), nullptr);
+  EXPECT_EQ(dlsym(module.handle(), "_ZN10qlm_module7StartupEPN3qlm8IAppCoreE"), nullptr);
+  EXPECT_EQ(dlsym(module.handle(), "_ZN10qlm_module6ModuleEv"), nullptr);
 }
 
 TEST_F(ModuleTest, ShutdownWithoutStartupDoesNothing) {
   Load();
-  EXPECT_EQ(shutdown(), 0);
+  EXPECT_EQ(module.Shutdown(), 0);
   EXPECT_TRUE(core.lookups.empty());
 }
 

@@ -1,6 +1,5 @@
 // The lock service of the built plug-in, reached as a host reaches it: dlopen,
 // Dll_Startup, "systemlock_interface", host events and Dll_Shutdown.
-#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 
 #include "qlm/qlm.h"
 #include "support/fake_core.h"
+#include "support/loaded_module.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"
 #include "unlock_windows.h"
@@ -24,35 +24,22 @@ int UnlockWindowCount() { return static_cast<int>(lock_test::UnlockWindows().siz
 
 class LockModuleTest : public ::testing::Test {
  protected:
-  LockModuleTest() {
-    core.Provide(qlm::kServiceDataCore, static_cast<qlm::IDataCore*>(&data));
-    handle = dlopen(QLM_TEST_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-    EXPECT_NE(handle, nullptr) << dlerror();
-    if (handle == nullptr) return;
-    startup = reinterpret_cast<qlm::DllStartupFn>(dlsym(handle, "Dll_Startup"));
-    shutdown = reinterpret_cast<qlm::DllShutdownFn>(dlsym(handle, "Dll_Shutdown"));
-  }
+  LockModuleTest() { core.Provide(qlm::kServiceDataCore, static_cast<qlm::IDataCore*>(&data)); }
   ~LockModuleTest() override {
-    if (started) shutdown();
-    if (handle != nullptr) dlclose(handle);
+    module.Unload();
     // Nothing the module posted may reach code that is gone.
     qlm_test::ProcessPostedEvents();
   }
 
   void Start() {
-    ASSERT_NE(startup, nullptr);
-    ASSERT_EQ(startup(&core), 0);
-    started = true;
+    ASSERT_EQ(module.Startup(&core), 0) << module.error();
     void* place = nullptr;
     ASSERT_EQ(core.GetInterface(qlm::kServiceSystemLock, &place), 0);
     lock = static_cast<qlm::IQLMSystemLock*>(place);
     ASSERT_EQ(core.GetInterface(qlm::kServiceSetting, &place), 0);
     setting = static_cast<qlm::IQLMSetting*>(place);
   }
-  void Stop() {
-    EXPECT_EQ(shutdown(), 0);
-    started = false;
-  }
+  void Stop() { EXPECT_EQ(module.Shutdown(), 0); }
   // A login whose stored unlock password reaches the lock service.
   void LoginWithUnlockPassword(const wchar_t* password) {
     core.Send(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
@@ -69,10 +56,7 @@ class LockModuleTest : public ::testing::Test {
   qlm_test::TestEnvironment environment;
   qlm_test::FakeAppCore core;
   qlm_test::FakeDataCore data;
-  void* handle = nullptr;
-  qlm::DllStartupFn startup = nullptr;
-  qlm::DllShutdownFn shutdown = nullptr;
-  bool started = false;
+  qlm_test::LoadedModule module;
   qlm::IQLMSystemLock* lock = nullptr;
   qlm::IQLMSetting* setting = nullptr;
 };
@@ -125,9 +109,7 @@ TEST_F(LockModuleTest, ShutdownWithAnOpenUnlockWindowLeavesNothingBehind) {
   LoginWithUnlockPassword(L"Secret");
   ASSERT_EQ(lock->Lock(), 0);
   ASSERT_EQ(lock->ShowUnlockWindow(), 0);
-  Stop();
-  dlclose(handle);
-  handle = nullptr;
+  module.Unload();
   qlm_test::ProcessPostedEvents();
   EXPECT_EQ(UnlockWindowCount(), 0);
 }

@@ -60,11 +60,11 @@ std::wstring GetFullUIDWithOutRes(std::wstring_view uid);
 // The edition mode (EQLMMODE): QLMMode of the product configuration, default 0.
 int GetQLMMode();
 int QueryQLMMode(int* value = nullptr);
-bool IsStandalone();      // "Standalone" is "1"
-bool IsAboveVista();      // no secure-attention facility here: false
-bool IsInAdmin();         // QLM_ADMIN, else the effective uid is 0
-bool IsQuitAndUpdate();   // QLM_QUIT_AND_UPDATE=1 in the host's environment
-bool IsServiceLock();     // QLM_SERVICE_LOCK=1 in the host's environment
+bool IsStandalone();     // "Standalone" is "1"
+bool IsAboveVista();     // no secure-attention facility here: false
+bool IsInAdmin();        // QLM_ADMIN, else the effective uid is 0
+bool IsQuitAndUpdate();  // QLM_QUIT_AND_UPDATE=1 in the host's environment
+bool IsServiceLock();    // QLM_SERVICE_LOCK=1 in the host's environment
 
 // ---- Log: one line per call, "<time> <level> <text>", in the file when the
 // call returns. Formats take %s for text and %d for integers (log_format.h).

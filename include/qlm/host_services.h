@@ -71,7 +71,7 @@ class IDataCore {
 // Binary records that cross to the host or to peers keep a fixed layout:
 // little-endian integers and UTF-16LE text.
 inline constexpr int kVCardRecordSize = 5976;
-inline constexpr int kVCardNickOffset = 392;     // 33 UTF-16 units
+inline constexpr int kVCardNickOffset = 392;  // 33 UTF-16 units
 inline constexpr int kVCardNickChars = 33;
 inline constexpr int kVCardUpdateSize = 6376;
 inline constexpr int kVCardUpdateUidChars = 128;  // UTF-16 units at offset 0

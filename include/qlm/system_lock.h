@@ -7,11 +7,11 @@ namespace qlm {
 
 class IQLMSystemLock {
  public:
-  virtual int ShowLockDialog(NativeWindow owner) = 0;          // 0 OK, else -1
-  virtual int Lock() = 0;                                      // 0; -101 without password
-  virtual int Unlock(const wchar_t* password) = 0;             // 0; -1 wrong password
-  virtual int ShowUnlockWindow() = 0;                          // modeless
-  virtual int ShowUnlockDialog() = 0;                          // modal
+  virtual int ShowLockDialog(NativeWindow owner) = 0;  // 0 OK, else -1
+  virtual int Lock() = 0;                              // 0; -101 without password
+  virtual int Unlock(const wchar_t* password) = 0;     // 0; -1 wrong password
+  virtual int ShowUnlockWindow() = 0;                  // modeless
+  virtual int ShowUnlockDialog() = 0;                  // modal
   virtual int ForceUnlock() = 0;
   virtual int IsSystemLocked() = 0;
   virtual int IsApplicationLocked() = 0;

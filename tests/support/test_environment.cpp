@@ -25,7 +25,8 @@ TestEnvironment::TestEnvironment() {
   std::string pattern = (fs::temp_directory_path() / "qlm-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   root_ = pattern;
-  for (const auto& dir : {appDir() / "Data", dataDir(), registryDir(), autostartDir(), serviceDir()})
+  for (const auto& dir :
+       {appDir() / "Data", dataDir(), registryDir(), autostartDir(), serviceDir()})
     fs::create_directories(dir);
   fs::create_directory_symlink(fs::path(QLM_TEST_SOURCE_DIR) / "resources", appDir() / "resources");
 

@@ -151,6 +151,24 @@ TEST_F(GeneralPageTest, LockAtStartWithoutAnUnlockPasswordAsksForOne) {
   EXPECT_EQ(lock().Unlock(L"secret1"), 0);
 }
 
+TEST_F(GeneralPageTest, OkWithLockAtStartButNoPasswordOpensTheDialogInsteadOfApplying) {
+  WithPage(
+      [&](ui::PropertySheet& sheet, ui::Dialog& page) {
+        // Ticked without the box's own handler: only the page's check stands.
+        page.GetItem<ui::CheckBox>(kLockAtStart).SetCheck(1);
+        Click(sheet, ui::kIdOk);
+        EXPECT_FALSE(sheet.IsEnded());
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages().back(), Text("Notify_No_Unlock_Password"));
+        EXPECT_EQ(runtime->messages().back().caption, Text("Notify"));
+        qlm_test::ProcessPostedEvents();
+        EXPECT_THAT(runtime->modalRuns(), ElementsAre(0, 114));
+      },
+      ui::kIdCancel, {[](ui::Dialog& dialog) { Click(dialog, ui::kIdCancel); }});
+  EXPECT_EQ(User(UserKey::KSAutoLockRun), L"0");
+  EXPECT_EQ(User(UserKey::KSUnlockPassword), L"");
+}
+
 TEST_F(GeneralPageTest, LockAtStartShowsOnlyWithAnUnlockPassword) {
   SetUser(UserKey::KSAutoLockRun, L"1");
   for (const wchar_t* password : {L"", L"secret1"}) {

@@ -24,11 +24,17 @@ std::string TimestampNow() {
   return text;
 }
 
+// A document of another kind counts as unreadable: nothing could be read
+// from it, and nothing saved into it.
+bool LoadSettingsDocument(CMarkup& doc, const std::wstring& path, common::FileSystem& fs) {
+  return doc.Load(path, fs) && IsSettingsDocument(doc);
+}
+
 }  // namespace
 
 int CQLMSetting::LoadAppSettings() {
   CMarkup doc;
-  if (appFilePath_.empty() || !doc.Load(appFilePath_, fileSystem_)) {
+  if (appFilePath_.empty() || !LoadSettingsDocument(doc, appFilePath_, fileSystem_)) {
     if (!appFilePath_.empty() && fileSystem_.Exists(CStrConv::unicode_2_utf8(appFilePath_))) {
       QLMFunction::WriteLog(L"Setting.xml cannot be read; the defaults apply");
     }
@@ -55,7 +61,7 @@ void CQLMSetting::SaveAppSettings() {
   CMarkup doc;
   // Entries of keys the store does not know stay as the file holds them, so
   // the document is read back before the map is written into it.
-  if (!doc.Load(appFilePath_, fileSystem_)) {
+  if (!LoadSettingsDocument(doc, appFilePath_, fileSystem_)) {
     if (fileSystem_.Exists(CStrConv::unicode_2_utf8(appFilePath_)) && !MoveCorruptAppFileAside()) {
       return;
     }

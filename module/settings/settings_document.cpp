@@ -1,5 +1,6 @@
 #include "settings/settings_document.h"
 
+#include <cstring>
 #include <vector>
 
 #include "common/common_func.h"
@@ -7,6 +8,10 @@
 
 const wchar_t* const kNewSettingsDocument =
     L"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<Settings>\r\n</Settings>";
+
+bool IsSettingsDocument(const CMarkup& doc) {
+  return std::strcmp(doc.Document().document_element().name(), "Settings") == 0;
+}
 
 void StartNewSettingsDocument(CMarkup& doc) { doc.SetDoc(kNewSettingsDocument); }
 

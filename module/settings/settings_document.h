@@ -18,6 +18,10 @@ inline constexpr const wchar_t* kUserSection = L"User";
 // a line end.
 extern const wchar_t* const kNewSettingsDocument;
 
+// Whether `doc` is a settings document (its root is <Settings>). Entries
+// can be neither found in nor set into a document of another kind.
+bool IsSettingsDocument(const CMarkup& doc);
+
 // Replaces `doc` with the new document.
 void StartNewSettingsDocument(CMarkup& doc);
 

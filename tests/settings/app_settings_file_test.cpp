@@ -78,8 +78,18 @@ TEST_F(AppFileTest, UnknownEntriesSurviveSavesAndAreNeverLoaded) {
   EXPECT_EQ(FileEntry(L"KSDefaultLogin"), L"0");
 }
 
-TEST_F(AppFileTest, UnreadableFileIsMovedAsideBeforeTheFirstSave) {
-  const std::string broken = "<Settings><Application><Entry name=\"KSDefaultLogin\">1";
+struct UnreadableCase {
+  const char* name;
+  std::string text;
+};
+
+class UnreadableFileTest : public AppFileTest,
+                           public ::testing::WithParamInterface<UnreadableCase> {};
+
+// A well-formed document of another kind holds no settings, and entries set
+// into it would never be written: it is as unreadable as a broken one.
+TEST_P(UnreadableFileTest, UnreadableFileIsMovedAsideBeforeTheFirstSave) {
+  const std::string broken = GetParam().text;
   qlm_test::WriteFileText(AppFile(), broken);
   Start();
   EXPECT_EQ(loadResult, 0);
@@ -98,7 +108,20 @@ TEST_F(AppFileTest, UnreadableFileIsMovedAsideBeforeTheFirstSave) {
   EXPECT_EQ(qlm_test::ReadFileText(aside[0]), broken);
   EXPECT_EQ(aside[0].filename().string().size(), std::string("Setting.xml.corrupt-").size() + 15);
   EXPECT_NE(env.Log().find("moved aside"), std::string::npos);
+
+  Start();
+  EXPECT_EQ(loadResult, 1);
+  EXPECT_EQ(App(L"KSHideTrayIcon"), L"1") << "the change reached the new file";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableFileTest,
+    ::testing::Values(UnreadableCase{"Broken",
+                                     "<Settings><Application><Entry name=\"KSDefaultLogin\">1"},
+                      UnreadableCase{"OtherRoot",
+                                     "<Other><Application><Entry name=\"KSDefaultLogin\">1</Entry>"
+                                     "</Application></Other>"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PresetCase {
   const char* name;

@@ -31,7 +31,12 @@ CQLMSystemLock::~CQLMSystemLock() {
   dialogs.swap(liveDialogs_);
   for (CDlgQLMSystemUnlock* dialog : dialogs) {
     dialog->DetachService();
-    if (dialog->selfReleasing()) dialog->DestroyWindow();
+    if (dialog->selfReleasing()) {
+      dialog->DestroyWindow();
+    } else {
+      // A modal run of ShowUnlockDialog: nothing is left to unlock through.
+      dialog->EndDialog(ui::kResultCancel);
+    }
   }
   SecureWipe(password_);
 }
@@ -97,11 +102,14 @@ int CQLMSystemLock::ShowUnlockWindow() {
 int CQLMSystemLock::ShowUnlockDialog() {
   if (!InUICoreMode() && password_.empty()) return Unlock(L"");
   CloseUnlockWindow(CloseMode::kPost);
+  const std::weak_ptr<bool> alive = alive_;
   {
     CDlgQLMSystemUnlock dialog(this, /*selfReleasing=*/false);
     liveDialogs_.push_back(&dialog);
     dialog.DoModal();
   }
+  // The service may have gone during the modal run (module shutdown).
+  if (alive.expired()) return -1;
   unlockWindow_ = nullptr;
   return IsSystemLocked() != 0 ? -1 : 0;
 }

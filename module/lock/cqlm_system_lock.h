@@ -10,6 +10,7 @@
 // Threads: UI thread only; no locks.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@ class CQLMSystemLock final : public qlm::IQLMSystemLock {
 
   // `module` gives the host core for the announcements (it may be absent).
   explicit CQLMSystemLock(qlm_module::ModuleContext& module);
-  // Closes the unlock window like CloseUnlockWindow, and destroys every
-  // unlock window still alive: their code goes with the module.
+  // Closes the unlock window like CloseUnlockWindow, destroys every unlock
+  // window still alive (their code goes with the module) and ends a modal
+  // unlock dialog as cancelled.
   ~CQLMSystemLock();
   CQLMSystemLock(const CQLMSystemLock&) = delete;
   CQLMSystemLock& operator=(const CQLMSystemLock&) = delete;
@@ -68,4 +70,6 @@ class CQLMSystemLock final : public qlm::IQLMSystemLock {
   // Every unlock dialog alive that knows this service, held or forgotten.
   std::vector<CDlgQLMSystemUnlock*> liveDialogs_;
   RegisteredWindows windows_;
+  // Expires with the service, for a ShowUnlockDialog still in its modal run.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

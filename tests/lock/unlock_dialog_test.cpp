@@ -207,6 +207,16 @@ TEST_F(UnlockDialogTest, DestroyingTheServiceTakesItsWindowsAlong) {
   EXPECT_THAT(UnlockWindows(), IsEmpty());
 }
 
+TEST_F(UnlockDialogTest, DestroyingTheServiceEndsARunningUnlockDialog) {
+  runtime->ExpectDialog([&](ui::Dialog& dialog) {
+    lock.reset();
+    // Nothing is left to unlock through: the dialog ends as cancelled.
+    EXPECT_TRUE(dialog.IsEnded());
+  });
+  CQLMSystemLock* service = lock.get();
+  EXPECT_EQ(service->ShowUnlockDialog(), -1);
+}
+
 TEST_F(UnlockDialogTest, ShowUnlockDialogClosesAHeldWindowFirst) {
   const NativeWindow window = ShowWindow().GetWindow();
   runtime->ExpectDialog([&](ui::Dialog& dialog) {

@@ -1,6 +1,5 @@
 // "Setting.xml": the application family, loaded once at start-up and saved
 // after every accepted application write.
-#include <ctime>
 #include <string>
 
 #include "common/common_func.h"
@@ -11,18 +10,9 @@
 #include "nvcommon/setting_catalogue.h"
 #include "settings/cqlm_setting.h"
 #include "settings/settings_document.h"
+#include "settings/unreadable_file.h"
 
 namespace {
-
-// "20240131-235959", local time.
-std::string TimestampNow() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32] = {};
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
 
 // A document of another kind counts as unreadable: nothing could be read
 // from it, and nothing saved into it.
@@ -62,7 +52,8 @@ void CQLMSetting::SaveAppSettings() {
   // Entries of keys the store does not know stay as the file holds them, so
   // the document is read back before the map is written into it.
   if (!LoadSettingsDocument(doc, appFilePath_, fileSystem_)) {
-    if (fileSystem_.Exists(CStrConv::unicode_2_utf8(appFilePath_)) && !MoveCorruptAppFileAside()) {
+    if (fileSystem_.Exists(CStrConv::unicode_2_utf8(appFilePath_)) &&
+        !MoveUnreadableFileAside(fileSystem_, appFilePath_)) {
       return;
     }
     StartNewSettingsDocument(doc);
@@ -72,21 +63,4 @@ void CQLMSetting::SaveAppSettings() {
   if (!status.ok()) {
     QLMFunction::WriteLogFormat(L"Save application setting error: %s", status.ToString());
   }
-}
-
-// A file that cannot be read is kept under a new name, so that replacing it
-// with the settings in memory never destroys what it held.
-bool CQLMSetting::MoveCorruptAppFileAside() {
-  const std::string path = CStrConv::unicode_2_utf8(appFilePath_);
-  const std::string base = path + ".corrupt-" + TimestampNow();
-  std::string aside = base;
-  for (int n = 2; fileSystem_.Exists(aside); ++n) aside = base + "-" + std::to_string(n);
-  common::Status status = fileSystem_.Rename(path, aside);
-  if (!status.ok()) {
-    QLMFunction::WriteLogFormat(
-        L"Setting.xml cannot be read and was not moved aside (%s); not saved", status.ToString());
-    return false;
-  }
-  QLMFunction::WriteLogFormat(L"Setting.xml cannot be read; moved aside to %s", aside);
-  return true;
 }

@@ -110,7 +110,6 @@ class CQLMSetting final : public qlm::IQLMSetting, public qlm::IEventHandler {
   // Application file and overrides (app_settings_file.cpp,
   // configuration_overrides.cpp).
   void SaveAppSettings();
-  bool MoveCorruptAppFileAside();
   void ApplyProxyPresetFile();
   void ApplyAppOverrides(int firstId, int lastId);
   void ApplyUserOverrides();

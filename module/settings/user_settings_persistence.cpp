@@ -12,6 +12,7 @@
 #include "nvcommon/setting_catalogue.h"
 #include "settings/cqlm_setting.h"
 #include "settings/settings_document.h"
+#include "settings/unreadable_file.h"
 #include "settings/user_settings_error.h"
 #include "settings/user_settings_key.h"
 
@@ -93,6 +94,8 @@ bool CQLMSetting::LoadUserFile() {
   if (!QLMFunction::LoadEncryptXML(doc, userFilePath_, key->bytes.data(), key->length,
                                    fileSystem_)) {
     LogLoadError(UserSettingsError::kFileNotRead);
+    // The save after login replaces it: keep what it held.
+    MoveUnreadableFileAside(fileSystem_, userFilePath_);
     return false;
   }
   TakeUserEntries(doc, L"Load user setting from file %s : %s");

@@ -51,6 +51,15 @@ class UserPersistenceTest : public StoreTest {
     return value;
   }
   bool RegistryIsEmpty() const { return fs::is_empty(env.registryDir()); }
+  // The contents of every "Setting.ncfg.corrupt-*" beside the user's file.
+  std::vector<std::string> AsideFiles() const {
+    std::vector<std::string> contents;
+    for (const auto& entry : fs::directory_iterator(UserFile().parent_path())) {
+      if (entry.path().filename().string().rfind("Setting.ncfg.corrupt-", 0) == 0)
+        contents.push_back(qlm_test::ReadFileText(entry.path()));
+    }
+    return contents;
+  }
 };
 
 TEST_F(UserPersistenceTest, FirstLoginWithNeitherCopyStartsFromDefaultsAndCreatesBoth) {
@@ -120,6 +129,24 @@ TEST_P(DamagedFileTest, DamagedFileIsRecoveredFromTheRegistryCopy) {
   EXPECT_TRUE(Logged("Load user setting from reg succeed"));
   EXPECT_EQ(User(L"KSAllowVisit"), L"0");
   EXPECT_EQ(FileEntry(L"KSAllowVisit"), L"0") << "rewritten whole";
+  EXPECT_EQ(AsideFiles(), std::vector<std::string>{bytes}) << "what it held is kept";
+}
+
+// Without a registry copy the save after login starts from the defaults; the
+// unreadable file (say, under a changed key) is kept rather than overwritten.
+TEST_F(UserPersistenceTest, UnreadableFileWithoutRegistryCopyIsKeptAside) {
+  env.SetVariable("QLM_ADMIN", "0");
+  Login();
+  store().SetUserConfig(L"KSAllowVisit", L"0", 0);
+  Logout();
+  std::string bytes = qlm_test::ReadFileText(UserFile());
+  bytes[bytes.size() / 2] ^= 0x01;
+  qlm_test::WriteFileText(UserFile(), bytes);
+  RestartAndLogin();
+  EXPECT_TRUE(Logged("Load user setting FAILED"));
+  EXPECT_TRUE(Logged("Setting.ncfg cannot be read; moved aside to "));
+  EXPECT_EQ(AsideFiles(), std::vector<std::string>{bytes});
+  EXPECT_EQ(FileEntry(L"KSAllowVisit"), L"1") << "a fresh file from the defaults";
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedFileTest,

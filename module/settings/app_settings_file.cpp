@@ -9,6 +9,7 @@
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
 #include "settings/cqlm_setting.h"
+#include "settings/proxy_preset.h"
 #include "settings/settings_document.h"
 #include "settings/unreadable_file.h"
 
@@ -31,6 +32,7 @@ int CQLMSetting::LoadAppSettings() {
     ApplyProxyPresetFile();
     TakeStartupStateFromSystem();
     ApplyAppOverrides(0, nvcommon::kAppKeyCount - 1);
+    // The preset stays as created until the first GetProxyInfo fills it.
     return 0;
   }
   for (const nvcommon::SettingKey& key : nvcommon::AppSettingKeys()) {
@@ -42,7 +44,7 @@ int CQLMSetting::LoadAppSettings() {
   ApplyAppOverrides(0, nvcommon::kAppKeyCount - 1);
   ApplyProxyPresetFile();
   TakeStartupStateFromSystem();
-  // The proxy preset stays as created: this build does not fill it yet.
+  FillProxyPreset(*this, proxyPreset_);
   return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "settings/cqlm_setting.h"
 
+#include <cstring>
 #include <cwchar>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "os/registry.h"
 #include "qlm/events.h"
 #include "settings/nickname_publisher.h"
+#include "settings/proxy_preset.h"
 #include "settings/settings_document.h"
 #include "settings/user_settings_key.h"
 
@@ -136,15 +138,30 @@ int CQLMSetting::PutUserConfig(const wchar_t* key, const wchar_t* value, int) {
   return 0;
 }
 
-int CQLMSetting::GetProxyInfo(const char*, int*, char*, int*, int*, char*, char*) {
-  // The installation's preset and overrides still take effect on the
-  // settings, as on every query.
+int CQLMSetting::GetProxyInfo(const char*, int* type, char* host, int* port, int* needAuth,
+                              char* user, char* password) {
+  if (type == nullptr || port == nullptr || needAuth == nullptr) return 0;
+  // The installation's preset and overrides take effect again at every
+  // query, so they win over what the user chose since.
   ApplyProxyPresetFile();
   ApplyAppOverrides(nvcommon::kAppProxyFirst, nvcommon::kAppProxyLast);
-  // The proxy preset is not filled from the settings in this build and the
-  // system proxy is not consulted, so there is no proxy to answer with: the
-  // caller's places stay untouched and the client connects directly.
-  return 0;
+  FillProxyPreset(*this, proxyPreset_);
+  if (proxyPreset_.useProxy == 0) return 0;
+  *type = proxyPreset_.type;
+  if (proxyPreset_.type == kProxyTypeSystem) {
+    // The system proxy is not consulted in this build (its detection, the
+    // credentials dialog and the live check are still to come), so there is
+    // no proxy to answer with and the client connects directly.
+    return 0;
+  }
+  // The caller's places are 256 bytes, as the preset's fields.
+  if (host != nullptr) std::memcpy(host, proxyPreset_.host, sizeof proxyPreset_.host);
+  if (user != nullptr) std::memcpy(user, proxyPreset_.user, sizeof proxyPreset_.user);
+  if (password != nullptr)
+    std::memcpy(password, proxyPreset_.password, sizeof proxyPreset_.password);
+  *port = proxyPreset_.port;
+  *needAuth = proxyPreset_.needAuth;
+  return 1;
 }
 
 int CQLMSetting::IsUserConfigLoaded() { return userLoaded_; }

@@ -266,6 +266,24 @@ TEST_F(ModuleTest, ProxyPresetFileIsWrittenThroughTheStoreAtStartup) {
   EXPECT_TRUE(core.EventsWithCode(701).empty()) << "a preset that agrees causes nothing";
 }
 
+TEST_F(ModuleTest, ProxyQueryAnswersTheSevenStoredSettings) {
+  Start();
+  const std::vector<std::pair<const wchar_t*, const wchar_t*>> proxy = {
+      {L"KSProxyUseProxy", L"1"}, {L"KSProxyType", L"1"},     {L"KSProxyHost", L"proxy.example"},
+      {L"KSProxyPort", L"3128"},  {L"KSProxyNeedAuth", L"1"}, {L"KSProxyUsername", L"alice"},
+      {L"KSProxyPasswd", L""}};
+  for (const auto& [key, value] : proxy) setting->SetAppConfig(key, value, 0);
+  int type = 0, port = 0, needAuth = 0;
+  char host[256] = {}, user[256] = {}, password[256] = "untouched";
+  EXPECT_EQ(setting->GetProxyInfo("example.org", &type, host, &port, &needAuth, user, password), 1);
+  EXPECT_EQ(type, 1);
+  EXPECT_STREQ(host, "proxy.example");
+  EXPECT_EQ(port, 3128);
+  EXPECT_EQ(needAuth, 1);
+  EXPECT_STREQ(user, "alice");
+  EXPECT_STREQ(password, "");
+}
+
 TEST_F(ModuleTest, OverridesAndSystemStateGoOverTheFile) {
   Start();
   setting->SetAppConfig(L"KSAutoStart", L"1", 0);

@@ -165,7 +165,7 @@ TEST_F(StoreOperationsTest, IsUserConfigLoadedFollowsLoginAndLogout) {
   EXPECT_EQ(User(L"KSAllowVisit"), L"<no user>");
 }
 
-TEST_F(StoreOperationsTest, ProxyQueryAnswersNoProxyAndLeavesThePlacesAlone) {
+TEST_F(StoreOperationsTest, ProxyQueryAnswersTheStoredProxy) {
   store().SetAppConfig(L"KSProxyUseProxy", L"1", 0);
   store().SetAppConfig(L"KSProxyType", L"2", 0);
   store().SetAppConfig(L"KSProxyHost", L"proxy.example", 0);
@@ -173,11 +173,11 @@ TEST_F(StoreOperationsTest, ProxyQueryAnswersNoProxyAndLeavesThePlacesAlone) {
   char host[256] = "untouched";
   EXPECT_EQ(
       store().GetProxyInfo("https://example.org", &type, host, &port, &needAuth, nullptr, nullptr),
-      0);
-  EXPECT_EQ(type, -7);
-  EXPECT_EQ(port, -7);
-  EXPECT_EQ(needAuth, -7);
-  EXPECT_STREQ(host, "untouched");
+      1);
+  EXPECT_EQ(type, 2);
+  EXPECT_EQ(port, 0);
+  EXPECT_EQ(needAuth, 0);
+  EXPECT_STREQ(host, "proxy.example");
 }
 
 TEST_F(StoreTest, WithoutAnApplicationDataFolderValuesStayInMemory) {

@@ -1,0 +1,104 @@
+#include "settings/proxy_preset.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "common/str_conv.h"
+#include "frame/module_context.h"
+#include "nvcommon/c_integer.h"
+#include "nvcommon/qlm_function.h"
+#include "nvcommon/settings_cipher_keys.h"
+#include "settings/cqlm_setting.h"
+
+namespace {
+
+// Room of each read, terminator included: a longer stored value reads as
+// empty.
+constexpr int kNumberRoom = 10;
+constexpr int kHostRoom = 140;
+constexpr int kCredentialRoom = 200;
+
+std::wstring ReadSetting(CQLMSetting& store, const wchar_t* key, int room,
+                         const wchar_t* defaultValue) {
+  std::wstring buffer(static_cast<std::size_t>(room), L'\0');
+  store.GetAppConfig(key, buffer.data(), room, defaultValue);
+  return buffer.c_str();
+}
+
+int ReadNumber(CQLMSetting& store, const wchar_t* key) {
+  return nvcommon::ParseCInteger(ReadSetting(store, key, kNumberRoom, L"0"));
+}
+
+void ReadText(CQLMSetting& store, const wchar_t* key, int room,
+              char (&field)[ProxyPreset::kTextSize]) {
+  const std::wstring value = ReadSetting(store, key, room, L"");
+  if (!value.empty()) CopyProxyText(CStrConv::unicode_2_utf8(value), field);
+}
+
+// A field the caller may have left without a terminator reads up to its end.
+std::string_view FieldView(const char (&field)[ProxyPreset::kTextSize]) {
+  return std::string_view(field, strnlen(field, sizeof field));
+}
+
+std::wstring FieldText(const char (&field)[ProxyPreset::kTextSize]) {
+  return CStrConv::utf8_2_unicode(FieldView(field));
+}
+
+void WriteSetting(CQLMSetting& store, const wchar_t* key, const std::wstring& value) {
+  store.SetAppConfig(key, value.c_str(), 0);
+}
+
+}  // namespace
+
+void CopyProxyText(std::string_view text, char (&field)[ProxyPreset::kTextSize]) {
+  std::size_t length = std::min(text.size(), sizeof field - 1);
+  if (length < text.size()) {
+    // Step back over continuation bytes to the start of the cut character.
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  }
+  std::memcpy(field, text.data(), length);
+  field[length] = '\0';
+}
+
+void FillProxyPreset(CQLMSetting& store, ProxyPreset& preset) {
+  preset.useProxy = ReadNumber(store, L"KSProxyUseProxy");
+  preset.type = ReadNumber(store, L"KSProxyType");
+  ReadText(store, L"KSProxyHost", kHostRoom, preset.host);
+  preset.port = ReadNumber(store, L"KSProxyPort");
+  preset.needAuth = ReadNumber(store, L"KSProxyNeedAuth");
+  ReadText(store, L"KSProxyUsername", kCredentialRoom, preset.user);
+  const std::wstring enciphered = ReadSetting(store, L"KSProxyPasswd", kCredentialRoom, L"");
+  std::wstring password;
+  if (!enciphered.empty() &&
+      QLMFunction::Decrypt(enciphered, nvcommon::ProxyPasswordKey(), password)) {
+    CopyProxyText(CStrConv::unicode_2_utf8(password), preset.password);
+  }
+}
+
+void SetProxyPreset(CQLMSetting& store, const ProxyPreset& record) {
+  ProxyPreset& preset = store.proxyPreset();
+  preset.useProxy = record.useProxy;
+  preset.type = record.type;
+  CopyProxyText(FieldView(record.host), preset.host);
+  preset.port = record.port;
+  CopyProxyText(FieldView(record.user), preset.user);
+  CopyProxyText(FieldView(record.password), preset.password);
+  preset.needAuth = record.needAuth;
+
+  std::wstring enciphered;
+  QLMFunction::Encrypt(FieldText(record.password), nvcommon::ProxyPasswordKey(), enciphered);
+  WriteSetting(store, L"KSProxyUseProxy", std::to_wstring(record.useProxy));
+  WriteSetting(store, L"KSProxyType", std::to_wstring(record.type));
+  WriteSetting(store, L"KSProxyHost", FieldText(record.host));
+  WriteSetting(store, L"KSProxyPort", std::to_wstring(record.port));
+  WriteSetting(store, L"KSProxyNeedAuth", std::to_wstring(record.needAuth));
+  WriteSetting(store, L"KSProxyUsername", FieldText(record.user));
+  WriteSetting(store, L"KSProxyPasswd", enciphered);
+}
+
+void SetProxyPreset(const ProxyPreset* record) {
+  CQLMSetting* store = qlm_module::Store();
+  if (store == nullptr || record == nullptr) return;
+  SetProxyPreset(*store, *record);
+}

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli.h"
-#include "event_pump.h"
+#include "host/main_window_fixture.h"
 #include "host_session.h"
 #include "lock_commands.h"
 #include "main_window.h"
@@ -27,13 +27,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-host::HostOptions OptionsFor(const std::vector<std::string>& args) {
-  host::ParseResult parsed = host::ParseCommandLine(args);
-  EXPECT_TRUE(parsed.ok()) << parsed.error;
-  host::HostOptions options = parsed.options;
-  options.modulePath = QLM_TEST_MODULE_PATH;
-  return options;
-}
+using host_test::OptionsFor;
 
 TEST(WindowCommandLineTest, ParsesTheLockWindowAndScreenshotCommands) {
   struct Case {
@@ -136,34 +130,13 @@ std::vector<QDialog*> ShownDialogs() {
   return dialogs;
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public host_test::MainWindowFixture {
  protected:
-  MainWindowTest() : options(OptionsFor({"--user", "501", "window"})), session(options, err) {
-    host::DeliverThroughEventLoop(session.core().events(), QCoreApplication::instance());
-    EXPECT_EQ(session.Start(), 0) << err.str();
-    window = std::make_unique<host::MainWindow>(session);
-    window->show();
-    qlm_test::ProcessPostedEvents();
-  }
-  ~MainWindowTest() override {
-    window.reset();
-    session.Stop();
-    session.core().events().SetWakeUp({});
-    qlm_test::ProcessPostedEvents();
-  }
-
   void Unlock(QDialog& dialog, const QString& password) {
     dialog.findChild<QLineEdit*>(QStringLiteral("id_30002"))->setText(password);
     dialog.findChild<QPushButton*>(QStringLiteral("id_1"))->click();
     qlm_test::ProcessPostedEvents();
   }
-
-  qlm_test::TestEnvironment environment;
-  qlm_test::ScriptedRuntimeScope runtime;
-  std::ostringstream err;
-  host::HostOptions options;
-  host::HostSession session;
-  std::unique_ptr<host::MainWindow> window;
 };
 
 TEST_F(MainWindowTest, LockHidesTheWindowAndOffersTheUnlockWindow) {

@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "cli.h"
-#include "event_pump.h"
-#include "host_session.h"
-#include "main_window.h"
+#include "host/main_window_fixture.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"
 #include "ui/property_sheet.h"
@@ -59,27 +57,10 @@ TEST(SettingsCommandLineTest, ParsesTheSettingsCommandAndItsViews) {
   }
 }
 
-class MainWindowSettingsTest : public ::testing::Test {
+class MainWindowSettingsTest : public host_test::MainWindowFixture {
  protected:
-  MainWindowSettingsTest() : options(Options()), session(options, err) {
-    host::DeliverThroughEventLoop(session.core().events(), QCoreApplication::instance());
-    EXPECT_EQ(session.Start(), 0) << err.str();
-    window = std::make_unique<host::MainWindow>(session);
-    window->show();
-    qlm_test::ProcessPostedEvents();
-  }
   ~MainWindowSettingsTest() override {
-    window.reset();
-    session.Stop();
-    session.core().events().SetWakeUp({});
-    qlm_test::ProcessPostedEvents();
     for (const std::string& failure : runtime->failures()) ADD_FAILURE() << failure;
-  }
-
-  static host::HostOptions Options() {
-    host::HostOptions options = host::ParseCommandLine({"--user", "501", "window"}).options;
-    options.modulePath = QLM_TEST_MODULE_PATH;
-    return options;
   }
 
   QAction* SettingsEntry() {
@@ -91,13 +72,6 @@ class MainWindowSettingsTest : public ::testing::Test {
     }
     return nullptr;
   }
-
-  qlm_test::TestEnvironment environment;
-  qlm_test::ScriptedRuntimeScope runtime;
-  std::ostringstream err;
-  host::HostOptions options;
-  host::HostSession session;
-  std::unique_ptr<host::MainWindow> window;
 };
 
 TEST_F(MainWindowSettingsTest, SettingsOpensTheSheetModalToTheMainWindow) {

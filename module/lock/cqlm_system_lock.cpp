@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "common/secure_wipe.h"
 #include "lock/dlg_qlm_system_unlock.h"
 #include "lock/lock_dialog_launcher.h"
-#include "lock/secure_wipe.h"
 #include "nvcommon/nv_ui_core_operate.h"
 #include "nvcommon/qlm_function.h"
 #include "qlm/events.h"
@@ -21,7 +21,7 @@ bool IsEmpty(const wchar_t* text) { return text == nullptr || *text == L'\0'; }
 
 }  // namespace
 
-CQLMSystemLock::CQLMSystemLock(qlm_module::ModuleContext& module) : module_(module) {}
+CQLMSystemLock::CQLMSystemLock(qlm_module::ModuleServices& services) : services_(services) {}
 
 CQLMSystemLock::~CQLMSystemLock() {
   CloseUnlockWindow(CloseMode::kPost);
@@ -38,11 +38,11 @@ CQLMSystemLock::~CQLMSystemLock() {
       dialog->EndDialog(ui::kResultCancel);
     }
   }
-  SecureWipe(password_);
+  common::SecureWipe(password_);
 }
 
 int CQLMSystemLock::ShowLockDialog(NativeWindow owner) {
-  return RunLockDialog(owner) == ui::kResultOk ? 0 : -1;
+  return RunLockDialog(owner, services_) == ui::kResultOk ? 0 : -1;
 }
 
 int CQLMSystemLock::Lock() {
@@ -69,7 +69,8 @@ int CQLMSystemLock::Unlock(const wchar_t* password) {
     return result;
   }
   if (locked_ == 0) return 0;
-  if (!password_.empty() && password_ != (password != nullptr ? password : L"")) {
+  if (!password_.empty() &&
+      !common::ConstantTimeEquals(password_, password != nullptr ? password : L"")) {
     return kResultWrongPassword;
   }
   locked_ = 0;
@@ -146,7 +147,7 @@ int CQLMSystemLock::SetUnlockPassword(const wchar_t* password) {
     if (IsEmpty(password)) return -1;
     CNVUICoreOperate::UISetUnlockPassword(password);
   }
-  SecureWipe(password_);
+  common::SecureWipe(password_);
   if (password != nullptr) password_ = password;
   return password_.empty() ? -1 : 0;
 }
@@ -187,7 +188,7 @@ bool CQLMSystemLock::InUICoreMode() const {
 }
 
 void CQLMSystemLock::Announce(bool locked) {
-  QLMFunction::NotifyEvent(module_.core, qlm::kEventLockStateChanged, 0, locked ? 1 : 0,
+  QLMFunction::NotifyEvent(services_.hostCore(), qlm::kEventLockStateChanged, 0, locked ? 1 : 0,
                            qlm::kEventFlag);
 }
 

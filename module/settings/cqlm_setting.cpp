@@ -4,11 +4,11 @@
 #include <cwchar>
 #include <utility>
 
-#include "frame/module_context.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
 #include "os/registry.h"
 #include "qlm/events.h"
+#include "services/module_services.h"
 #include "settings/nickname_publisher.h"
 #include "settings/proxy_preset.h"
 #include "settings/settings_document.h"
@@ -41,9 +41,9 @@ int Answer(const SettingMap& map, const wchar_t* key, wchar_t* buffer, int size,
 
 }  // namespace
 
-CQLMSetting::CQLMSetting(qlm_module::ModuleContext& module, common::FileSystem& fileSystem,
+CQLMSetting::CQLMSetting(const qlm_module::ModuleServices& services, common::FileSystem& fileSystem,
                          const os::RegistryHive& registry, CommandLineSource commandLine)
-    : module_(module),
+    : services_(services),
       fileSystem_(fileSystem),
       registry_(std::make_unique<os::RegistryHive>(registry)),
       commandLine_(std::move(commandLine)) {
@@ -60,7 +60,7 @@ CQLMSetting::CQLMSetting(qlm_module::ModuleContext& module, common::FileSystem& 
 
 CQLMSetting::~CQLMSetting() = default;
 
-qlm::IAppCore* CQLMSetting::core() const { return module_.core; }
+qlm::IAppCore* CQLMSetting::core() const { return services_.hostCore(); }
 
 void CQLMSetting::Notify(int code, const std::wstring& key, const std::wstring& value) {
   if (core() == nullptr) return;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "common/str_conv.h"
-#include "frame/module_context.h"
 #include "nvcommon/c_integer.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/settings_cipher_keys.h"
@@ -95,10 +94,4 @@ void SetProxyPreset(CQLMSetting& store, const ProxyPreset& record) {
   WriteSetting(store, L"KSProxyNeedAuth", std::to_wstring(record.needAuth));
   WriteSetting(store, L"KSProxyUsername", FieldText(record.user));
   WriteSetting(store, L"KSProxyPasswd", enciphered);
-}
-
-void SetProxyPreset(const ProxyPreset* record) {
-  CQLMSetting* store = qlm_module::Store();
-  if (store == nullptr || record == nullptr) return;
-  SetProxyPreset(*store, *record);
 }

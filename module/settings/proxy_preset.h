@@ -37,5 +37,3 @@ void FillProxyPreset(CQLMSetting& store, ProxyPreset& preset);
 // Makes `record` the store's preset and writes the seven proxy settings from
 // it (each changed one announced and saved as every application write is).
 void SetProxyPreset(CQLMSetting& store, const ProxyPreset& record);
-// The same for the module's store; nothing without a store or a record.
-void SetProxyPreset(const ProxyPreset* record);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "dialogs/repsonsion_dlg.h"
+#include "dialogs/unlock_password.h"
 #include "nvcommon/login_user_loader.h"
 #include "nvcommon/nv_start_helper.h"
 #include "nvcommon/qlm_function.h"
@@ -9,7 +11,6 @@
 #include "nvcommon/setting_catalogue.h"
 #include "nvcommon/web_browser.h"
 #include "qlm/events.h"
-#include "settings_window/repsonsion_dlg.h"
 #include "ui/data_exchange.h"
 #include "ui/runtime.h"
 
@@ -56,8 +57,8 @@ void WriteText(qlm::IAppCore* core, int id, const std::wstring& value,
 
 }  // namespace
 
-CQLMSystemSetGeneralPage::CQLMSystemSetGeneralPage(qlm_module::ModuleContext& module)
-    : CNVSPropertyPage(kTemplateId, module) {
+CQLMSystemSetGeneralPage::CQLMSystemSetGeneralPage(qlm_module::ModuleServices& services)
+    : CNVSPropertyPage(kTemplateId, services) {
   OnClicked(kStartWithSystemId, [this] { OnStartWithSystemClicked(); });
   for (int id : {kDefaultLoginId, kStartHiddenId, kRunAsServiceId})
     OnClicked(id, [this] { SetModified(); });
@@ -102,7 +103,7 @@ void CQLMSystemSetGeneralPage::DoDataExchange(ui::DataExchange& exchange) {
 }
 
 void CQLMSystemSetGeneralPage::ReadModel() {
-  if (!module().store) return;
+  if (services().settingStore() == nullptr) return;
   ReadStartupFlags();
   model_.defaultLogin = ReadDefaultLogin();
   QLMFunction::GetAppSetting(core_, AppKey::KSAutoHideRun, model_.startHidden);
@@ -175,7 +176,7 @@ bool CQLMSystemSetGeneralPage::OnApply() {
 
 void CQLMSystemSetGeneralPage::WriteModel() {
   qlm::IAppCore* core = core_;
-  if (!module().store || core == nullptr) return;
+  if (services().settingStore() == nullptr || core == nullptr) return;
   const Model& m = model_;
   const Model& r = read_;
   if (m.startWithSystem != r.startWithSystem || m.runAsService != r.runAsService) {
@@ -192,10 +193,8 @@ void CQLMSystemSetGeneralPage::WriteModel() {
   }
   WriteFlag(core, true, AppKey::KSAutoHideRun, m.startHidden, r.startHidden);
   WriteFlag(core, false, UserKey::KSAutoLockRun, m.lockAtStart, r.lockAtStart);
-  if (m.unlockPassword != r.unlockPassword) {
-    QLMFunction::SetUserSetting(core, UserKey::KSUnlockPassword, m.unlockPassword);
-    if (module().lock) module().lock->Published().SetUnlockPassword(m.unlockPassword.c_str());
-  }
+  if (m.unlockPassword != r.unlockPassword)
+    dialogs::StoreUnlockPassword(services(), m.unlockPassword);
   WriteFlag(core, false, UserKey::KSAutoReply, m.autoReply, r.autoReply);
   WriteText(core, UserKey::KSAutoReplyContent, m.autoReplyText, r.autoReplyText);
   WriteFlag(core, false, UserKey::KSSettingLock, m.settingLock, r.settingLock);
@@ -245,7 +244,7 @@ void CQLMSystemSetGeneralPage::OnLockAtStartClicked() {
 void CQLMSystemSetGeneralPage::OnLockReplyClicked() { RunLockReplyDialog(true); }
 
 bool CQLMSystemSetGeneralPage::RunLockReplyDialog(bool markEach) {
-  CRepsonsionDlg dialog(GetWindow(), 1, module());
+  CRepsonsionDlg dialog(GetWindow(), 1, services());
   CRepsonsionDlg::Fields& fields = dialog.fields();
   fields.autoReplyText = model_.autoReplyText;
   fields.unlockPassword = model_.unlockPassword;

@@ -7,8 +7,8 @@ namespace settings_window {
 
 SheetPageTable DefaultSheetPages() {
   SheetPageTable table;
-  table.push_back({kLoggedInList, false, false, [](qlm_module::ModuleContext& module) {
-                     return std::make_unique<CQLMSystemSetGeneralPage>(module);
+  table.push_back({kLoggedInList, false, false, [](qlm_module::ModuleServices& services) {
+                     return std::make_unique<CQLMSystemSetGeneralPage>(services);
                    }});
   return table;
 }
@@ -27,9 +27,9 @@ std::vector<std::size_t> PageList(const SheetPageTable& table, bool loggedIn, in
 
 namespace settings_window {
 
-bool IsUserLoggedIn(const qlm_module::ModuleContext& module, qlm::IAppCore* core) {
+bool IsUserLoggedIn(const qlm_module::ModuleServices& services, qlm::IAppCore* core) {
   int state = 6;
-  return module.store != nullptr && QLMFunction::QueryMyState(core, state) && state < 6;
+  return services.settingStore() != nullptr && QLMFunction::QueryMyState(core, state) && state < 6;
 }
 
 }  // namespace settings_window

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "nvcommon/c_integer.h"
-#include "nvcommon/host_service.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
+#include "qlm/find_service.h"
 #include "qlm/services.h"
 #include "qlm/setting.h"
 
@@ -21,7 +21,7 @@ constexpr wchar_t kUntouched = L'\uFFFF';
 constexpr int kLastReadChars = (1 << 20) / static_cast<int>(sizeof(wchar_t));
 
 qlm::IQLMSetting* FindStore(IAppCore* core) {
-  return nvcommon::FindHostService<qlm::IQLMSetting>(core, qlm::kServiceSetting);
+  return qlm::FindHostService<qlm::IQLMSetting>(core, qlm::kServiceSetting);
 }
 
 const SettingKey* FindSetting(SettingFamily family, int id) {

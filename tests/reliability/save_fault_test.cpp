@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "frame/event_handler.h"
 #include "frame/module_context.h"
 #include "os/registry.h"
 #include "path_fault_file_system.h"
@@ -49,12 +50,14 @@ class StoreWithFaults {
         module_, fs, os::RegistryHive(fs, env.registryDir().string() + "/"),
         [] { return std::wstring(L"qlm-host"); });
     core_.Provide(qlm::kServiceSetting, static_cast<qlm::IQLMSetting*>(module_.store.get()));
-    core_.AddHandler(qlm::kEventHandlerKind, static_cast<qlm::IEventHandler*>(module_.store.get()));
+    module_.events = std::make_unique<qlm_module::ModuleEventHandler>(module_);
+    core_.AddHandler(qlm::kEventHandlerKind, module_.events.get());
     module_.store->LoadAppSettings();
     core_.Send(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
   }
   ~StoreWithFaults() {
-    core_.RemoveHandler(static_cast<qlm::IEventHandler*>(module_.store.get()));
+    core_.RemoveHandler(module_.events.get());
+    module_.events.reset();
     module_.store.reset();
   }
 

@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "settings_window/nvs_dialog.h"
+#include "dialogs/nvs_dialog.h"
 
 class CLockSettingDlg final : public CNVSDialog {
  public:
-  CLockSettingDlg(NativeWindow owner, qlm_module::ModuleContext& module);
+  CLockSettingDlg(NativeWindow owner, qlm_module::ModuleServices& services);
   ~CLockSettingDlg() override;
 
   // Bound to edit 1125; set before the run, read after OK.

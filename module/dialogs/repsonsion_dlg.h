@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "settings_window/nvs_dialog.h"
+#include "dialogs/nvs_dialog.h"
 
 class CRepsonsionDlg final : public CNVSDialog {
  public:
@@ -24,7 +24,7 @@ class CRepsonsionDlg final : public CNVSDialog {
   };
 
   // `embedded` 0: standalone; 1: filled by the caller.
-  CRepsonsionDlg(NativeWindow parent, int embedded, qlm_module::ModuleContext& module);
+  CRepsonsionDlg(NativeWindow parent, int embedded, qlm_module::ModuleServices& services);
   ~CRepsonsionDlg() override;
 
   Fields& fields() { return fields_; }

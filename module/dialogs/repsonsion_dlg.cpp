@@ -1,9 +1,11 @@
-#include "settings_window/repsonsion_dlg.h"
+#include "dialogs/repsonsion_dlg.h"
 
-#include "lock/secure_wipe.h"
+#include "common/secure_wipe.h"
+#include "dialogs/password_field.h"
+#include "dialogs/unlock_password.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
-#include "settings_window/password_field.h"
+#include "services/lock_service.h"
 #include "ui/data_exchange.h"
 #include "ui/runtime.h"
 
@@ -18,19 +20,20 @@ constexpr int kReplyLabelId = 1077;
 constexpr int kLockNowId = 3;
 constexpr int kReplyTextLimit = 240;
 
-constexpr settings_window::PasswordMessages kMessages = {
-    "Msg_App_Lock_Pwd_Needed", "Msg_App_Lock_Pwd_Short", "Msg_App_Lock_Pwd_Long"};
+constexpr dialogs::PasswordMessages kMessages = {"Msg_App_Lock_Pwd_Needed",
+                                                 "Msg_App_Lock_Pwd_Short", "Msg_App_Lock_Pwd_Long"};
 
 }  // namespace
 
-CRepsonsionDlg::CRepsonsionDlg(NativeWindow parent, int embedded, qlm_module::ModuleContext& module)
-    : CNVSDialog(kTemplateId, parent, module), embedded_(embedded) {
+CRepsonsionDlg::CRepsonsionDlg(NativeWindow parent, int embedded,
+                               qlm_module::ModuleServices& services)
+    : CNVSDialog(kTemplateId, parent, services), embedded_(embedded) {
   OnClicked(kAutoReplyId, [this] { OnAutoReplyClicked(); });
   OnClicked(kShowPasswordId, [this] { OnShowPasswordClicked(); });
   OnClicked(kLockNowId, [this] { OnLockNow(); });
 }
 
-CRepsonsionDlg::~CRepsonsionDlg() { SecureWipe(fields_.unlockPassword); }
+CRepsonsionDlg::~CRepsonsionDlg() { common::SecureWipe(fields_.unlockPassword); }
 
 bool CRepsonsionDlg::OnInitDialog() {
   CNVSDialog::OnInitDialog();
@@ -53,7 +56,7 @@ void CRepsonsionDlg::DoDataExchange(ui::DataExchange& exchange) {
 }
 
 void CRepsonsionDlg::ReadSettings() {
-  qlm::IAppCore* core = module().core;
+  qlm::IAppCore* core = services().hostCore();
   QLMFunction::GetUserSetting(core, UserKey::KSUnlockPassword, fields_.unlockPassword);
   QLMFunction::GetUserSetting(core, UserKey::KSAutoReply, fields_.autoReply);
   QLMFunction::GetUserSetting(core, UserKey::KSAutoReplyContent, fields_.autoReplyText);
@@ -66,7 +69,7 @@ void CRepsonsionDlg::EnableReplyText() {
 }
 
 void CRepsonsionDlg::RememberPasswordChar() {
-  passwordChar_ = settings_window::PasswordMaskOf(GetItem<ui::Edit>(kPasswordId), passwordChar_);
+  passwordChar_ = dialogs::PasswordMaskOf(GetItem<ui::Edit>(kPasswordId), passwordChar_);
 }
 
 void CRepsonsionDlg::OnAutoReplyClicked() {
@@ -76,20 +79,18 @@ void CRepsonsionDlg::OnAutoReplyClicked() {
 
 void CRepsonsionDlg::OnShowPasswordClicked() {
   UpdateData(true);
-  settings_window::ShowPasswordInClear(GetItem<ui::Edit>(kPasswordId), fields_.showPassword != 0,
-                                       passwordChar_, fields_.unlockPassword);
+  dialogs::ShowPasswordInClear(GetItem<ui::Edit>(kPasswordId), fields_.showPassword != 0,
+                               passwordChar_, fields_.unlockPassword);
 }
 
 bool CRepsonsionDlg::ValidateAndStore() {
   UpdateData(true);
-  if (!settings_window::AcceptPasswordLength(fields_.unlockPassword, kMessages, GetWindow()))
-    return false;
-  qlm_module::ModuleContext& context = module();
-  if (!context.store) return true;
-  QLMFunction::SetUserSetting(context.core, UserKey::KSUnlockPassword, fields_.unlockPassword);
-  QLMFunction::SetUserSetting(context.core, UserKey::KSAutoReply, fields_.autoReply);
-  QLMFunction::SetUserSetting(context.core, UserKey::KSAutoReplyContent, fields_.autoReplyText);
-  if (context.lock) context.lock->Published().SetUnlockPassword(fields_.unlockPassword.c_str());
+  if (!dialogs::AcceptPasswordLength(fields_.unlockPassword, kMessages, GetWindow())) return false;
+  if (services().settingStore() == nullptr) return true;
+  qlm::IAppCore* core = services().hostCore();
+  dialogs::StoreUnlockPassword(services(), fields_.unlockPassword);
+  QLMFunction::SetUserSetting(core, UserKey::KSAutoReply, fields_.autoReply);
+  QLMFunction::SetUserSetting(core, UserKey::KSAutoReplyContent, fields_.autoReplyText);
   return true;
 }
 
@@ -101,8 +102,7 @@ void CRepsonsionDlg::OnOK() {
 
 void CRepsonsionDlg::OnLockNow() {
   if (!ValidateAndStore()) return;
-  qlm_module::ModuleContext& context = module();
-  if (context.lock) context.lock->Published().Lock();
+  if (qlm_module::LockService* lock = services().lockService()) lock->Published().Lock();
   // The caller sees the dialog as cancelled: the client is locked instead.
   EndDialog(ui::kResultCancel);
 }

@@ -1,4 +1,4 @@
-// What the two lock password dialogs share: the 6-to-32-character rule with
+// What the lock password dialogs share: the 6-to-32-character rule with
 // its messages, and showing the typed password in the clear or masked.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include "qlm/types.h"
 #include "ui/edit.h"
 
-namespace settings_window {
+namespace dialogs {
 
 inline constexpr std::size_t kPasswordMinLength = 6;
 inline constexpr std::size_t kPasswordMaxLength = 32;
@@ -32,4 +32,4 @@ wchar_t PasswordMaskOf(ui::Edit edit, wchar_t current);
 // Shows `password` in `edit` in the clear, or masked with `mask`, at once.
 void ShowPasswordInClear(ui::Edit edit, bool inClear, wchar_t mask, const std::wstring& password);
 
-}  // namespace settings_window
+}  // namespace dialogs

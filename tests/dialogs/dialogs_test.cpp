@@ -8,10 +8,10 @@
 #include <functional>
 
 #include "common/str_conv.h"
-#include "lock/lock_setting_dlg.h"
+#include "dialogs/lock_setting_dlg.h"
+#include "dialogs/repsonsion_dlg.h"
 #include "nvcommon/resource_strings.h"
 #include "settings/cqlm_setting.h"
-#include "settings_window/repsonsion_dlg.h"
 #include "ui/edit.h"
 #include "window_fixture.h"
 
@@ -58,7 +58,7 @@ class PasswordDialogTest : public WindowTest, public ::testing::WithParamInterfa
     if (GetParam().templateId == 114) {
       return lock().ShowLockDialog(0) == 0 ? ui::kResultOk : ui::kResultCancel;
     }
-    CLockSettingDlg dialog(0, qlm_module::Module());
+    CLockSettingDlg dialog(0, module);
     dialog.password() = initialPassword;
     const int result = dialog.DoModal();
     chosenPassword = dialog.password();
@@ -192,7 +192,7 @@ TEST_F(LockReplyDialogTest, StandaloneShowsTheStoredValuesEmbeddedTheCallers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.embedded);
-    CRepsonsionDlg dialog(0, c.embedded, qlm_module::Module());
+    CRepsonsionDlg dialog(0, c.embedded, module);
     if (c.embedded) {
       dialog.fields() = {L"unsaved1", 0, 0, L"Unsaved reply"};
     }
@@ -241,7 +241,7 @@ TEST_F(LockReplyDialogTest, ManagedControlsFollowTheirOwnSettings) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(CStrConv::unicode_2_utf8(c.managed));
-    qlm_module::Store()->ClearSyncSettings();
+    module.store->ClearSyncSettings();
     Manage(c.managed);
     runtime->ExpectDialog([&](ui::Dialog& dialog) {
       EXPECT_EQ(dialog.GetItem(1066).IsEnabled(), c.passwordEnabled);
@@ -259,7 +259,7 @@ TEST_F(SettingPasswordDialogTest, ManagedItsFieldsAreDisabledAndOkChecksThePassw
   for (const wchar_t* given : {L"abc", L"abcdef"}) {
     SCOPED_TRACE(CStrConv::unicode_2_utf8(given));
     const std::size_t shown = Messages().size();
-    CLockSettingDlg dialog(0, qlm_module::Module());
+    CLockSettingDlg dialog(0, module);
     dialog.password() = given;
     runtime->ExpectDialog([](ui::Dialog& shown) {
       EXPECT_FALSE(shown.GetItem(1125).IsEnabled());
@@ -276,7 +276,7 @@ TEST_F(SettingPasswordDialogTest, ManagedItsFieldsAreDisabledAndOkChecksThePassw
 
 TEST_F(SettingPasswordDialogTest, NothingIsStoredByTheDialogItself) {
   const std::wstring before = User(UserKey::KSSettingUnlockPwd);
-  CLockSettingDlg dialog(0, qlm_module::Module());
+  CLockSettingDlg dialog(0, module);
   runtime->ExpectDialog([](ui::Dialog& shown) {
     Type(shown, 1125, L"new settings password");
     Click(shown, ui::kIdOk);

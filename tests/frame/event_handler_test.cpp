@@ -1,4 +1,4 @@
-// The store's reactions to host events: login, logout, quit, desktop switch,
+// The module's reactions to host events: login, logout, quit, desktop switch,
 // changed settings, the start-up mode and the launch parameter.
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/str_conv.h"
+#include "frame/event_handler.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/resource_strings.h"
 #include "os/autostart.h"
@@ -35,10 +36,10 @@ class EventTest : public StoreTest {
 };
 
 TEST_F(EventTest, EveryCodeAnswersZeroAndUnknownCodesDoNothing) {
-  for (int code : {0, 1, 100, 700, 5555}) EXPECT_EQ(store().OnEvent(code, 4, 0), 0);
+  for (int code : {0, 1, 100, 700, 5555}) EXPECT_EQ(module.events->OnEvent(code, 4, 0), 0);
   EXPECT_TRUE(journal.empty());
   EXPECT_TRUE(core.events.empty());
-  EXPECT_EQ(store().OnEvent(101, 4, 0), 0);
+  EXPECT_EQ(module.events->OnEvent(101, 4, 0), 0);
   EXPECT_EQ(store().IsUserConfigLoaded(), 1);
 }
 

@@ -1,20 +1,11 @@
-#include "settings_window/setting_control.h"
+#include "settings_window/control_texts.h"
 
 #include <string>
 
 #include "nvcommon/resource_strings.h"
-#include "settings/managed_settings.h"
 #include "ui/edit.h"
 
 namespace settings_window {
-
-int EnableSettingControl(ui::Dialog& dialog, const qlm_module::ModuleContext& module, int id,
-                         bool enable) {
-  ui::Control control = dialog.GetItem(id);
-  if (!control.IsValid()) return 0;
-  if (IsManagedControl(module.store.get(), static_cast<unsigned>(id))) enable = false;
-  return control.Enable(enable) ? 1 : 0;
-}
 
 void TranslateControlTexts(ui::Dialog& dialog) {
   for (ui::Control& control : dialog.ChildControls()) {

@@ -1,9 +1,11 @@
-#include "lock/lock_setting_dlg.h"
+#include "dialogs/lock_setting_dlg.h"
 
-#include "lock/secure_wipe.h"
+#include "common/secure_wipe.h"
+#include "dialogs/password_field.h"
+#include "dialogs/unlock_password.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
-#include "settings_window/password_field.h"
+#include "services/lock_service.h"
 #include "ui/data_exchange.h"
 #include "ui/runtime.h"
 
@@ -14,22 +16,22 @@ constexpr int kPasswordId = 1125;
 constexpr int kShowPasswordId = 1126;
 constexpr int kLockCommandId = 3;
 
-constexpr settings_window::PasswordMessages kMessages = {
-    "Msg_Setting_Pwd_Needed", "Msg_Setting_Pwd_Short", "Msg_Setting_Pwd_Long"};
+constexpr dialogs::PasswordMessages kMessages = {"Msg_Setting_Pwd_Needed", "Msg_Setting_Pwd_Short",
+                                                 "Msg_Setting_Pwd_Long"};
 
 }  // namespace
 
-CLockSettingDlg::CLockSettingDlg(NativeWindow owner, qlm_module::ModuleContext& module)
-    : CNVSDialog(kTemplateId, owner, module) {
+CLockSettingDlg::CLockSettingDlg(NativeWindow owner, qlm_module::ModuleServices& services)
+    : CNVSDialog(kTemplateId, owner, services) {
   OnClicked(kShowPasswordId, [this] { OnShowPasswordClicked(); });
   OnClicked(kLockCommandId, [this] { OnLock(); });
 }
 
-CLockSettingDlg::~CLockSettingDlg() { SecureWipe(password_); }
+CLockSettingDlg::~CLockSettingDlg() { common::SecureWipe(password_); }
 
 bool CLockSettingDlg::OnInitDialog() {
   CNVSDialog::OnInitDialog();
-  passwordChar_ = settings_window::PasswordMaskOf(GetItem<ui::Edit>(kPasswordId), passwordChar_);
+  passwordChar_ = dialogs::PasswordMaskOf(GetItem<ui::Edit>(kPasswordId), passwordChar_);
   EnableSettingControl(kPasswordId);
   EnableSettingControl(kShowPasswordId);
   UpdateData(false);
@@ -44,13 +46,13 @@ void CLockSettingDlg::DoDataExchange(ui::DataExchange& exchange) {
 
 void CLockSettingDlg::OnShowPasswordClicked() {
   UpdateData(true);
-  settings_window::ShowPasswordInClear(GetItem<ui::Edit>(kPasswordId), showPassword_ != 0,
-                                       passwordChar_, password_);
+  dialogs::ShowPasswordInClear(GetItem<ui::Edit>(kPasswordId), showPassword_ != 0, passwordChar_,
+                               password_);
 }
 
 bool CLockSettingDlg::Validate() {
   UpdateData(true);
-  return settings_window::AcceptPasswordLength(password_, kMessages, GetWindow());
+  return dialogs::AcceptPasswordLength(password_, kMessages, GetWindow());
 }
 
 void CLockSettingDlg::OnOK() {
@@ -59,13 +61,8 @@ void CLockSettingDlg::OnOK() {
 
 void CLockSettingDlg::OnLock() {
   if (!Validate()) return;
-  qlm_module::ModuleContext& context = module();
-  QLMFunction::SetUserSetting(context.core, UserKey::KSUnlockPassword, password_);
-  if (context.lock) {
-    qlm::IQLMSystemLock& lock = context.lock->Published();
-    lock.SetUnlockPassword(password_.c_str());
-    lock.Lock();
-  }
+  dialogs::StoreUnlockPassword(services(), password_);
+  if (qlm_module::LockService* lock = services().lockService()) lock->Published().Lock();
   // The creator acts as after Cancel.
   EndDialog(ui::kResultCancel);
 }

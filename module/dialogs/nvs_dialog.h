@@ -1,14 +1,14 @@
-// CNVSDialog: the base of the settings window's small dialogs (the lock and
+// CNVSDialog: the base of the small settings dialogs (the lock and
 // automatic reply dialog, the settings password dialog). Controls of managed
 // settings stay disabled.
 #pragma once
 
-#include "frame/module_context.h"
 #include "nvcommon/nv_dialog.h"
+#include "services/module_services.h"
 
 class CNVSDialog : public CNVDialog {
  public:
-  CNVSDialog(int templateId, NativeWindow parent, qlm_module::ModuleContext& module);
+  CNVSDialog(int templateId, NativeWindow parent, qlm_module::ModuleServices& services);
   ~CNVSDialog() override;
 
   // Enables control `id` unless its setting is managed (then disables it).
@@ -16,8 +16,8 @@ class CNVSDialog : public CNVDialog {
   int EnableSettingControl(int id);
 
  protected:
-  qlm_module::ModuleContext& module() const { return module_; }
+  qlm_module::ModuleServices& services() const { return services_; }
 
  private:
-  qlm_module::ModuleContext& module_;
+  qlm_module::ModuleServices& services_;
 };

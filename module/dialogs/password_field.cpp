@@ -1,9 +1,9 @@
-#include "settings_window/password_field.h"
+#include "dialogs/password_field.h"
 
 #include "nvcommon/resource_strings.h"
 #include "ui/runtime.h"
 
-namespace settings_window {
+namespace dialogs {
 
 bool AcceptPasswordLength(const std::wstring& password, const PasswordMessages& messages,
                           NativeWindow owner) {
@@ -34,4 +34,4 @@ void ShowPasswordInClear(ui::Edit edit, bool inClear, wchar_t mask, const std::w
   edit.SetText(password);
 }
 
-}  // namespace settings_window
+}  // namespace dialogs

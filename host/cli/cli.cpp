@@ -88,6 +88,18 @@ std::string ExpectCount(const std::vector<std::string>& words, std::size_t count
   return {};
 }
 
+// "set FAMILY KEY VALUE [KEY VALUE ...]".
+std::string TakeAssignments(const std::vector<std::string>& words, HostOptions& options) {
+  if (words.size() < 3) return "'set " + words[1] + "': missing KEY and VALUE";
+  if (words.size() % 2 != 0) {
+    return "'set " + words[1] + "': missing VALUE for '" + words.back() + "'";
+  }
+  for (std::size_t i = 2; i + 1 < words.size(); i += 2) {
+    options.assignments.push_back(Assignment{words[i], words[i + 1]});
+  }
+  return {};
+}
+
 std::string ParseCommand(const std::vector<std::string>& words, HostOptions& options) {
   if (words.empty()) return "no command given";
   const std::string& command = words[0];
@@ -100,14 +112,13 @@ std::string ParseCommand(const std::vector<std::string>& words, HostOptions& opt
       error = ExpectCount(words, 3, "KEY");
     } else if (command == "set") {
       options.command = Command::kSet;
-      error = ExpectCount(words, 4, words.size() < 3 ? "KEY and VALUE" : "VALUE");
+      error = TakeAssignments(words, options);
     } else {
       options.command = Command::kList;
       error = ExpectCount(words, 2, "");
     }
     if (!error.empty()) return error;
-    if (words.size() > 2) options.key = words[2];
-    if (words.size() > 3) options.value = words[3];
+    if (options.command == Command::kGet) options.key = words[2];
     if (options.family == Family::kUser && !options.user) {
       return "'" + command + " user' needs --user UID, the user whose settings to use";
     }

@@ -24,11 +24,18 @@ enum class Command {
 };
 enum class Family { kApplication, kUser };
 
+// One KEY VALUE pair of `set`.
+struct Assignment {
+  std::string key;
+  std::string value;
+  bool operator==(const Assignment&) const = default;
+};
+
 struct HostOptions {
   Command command = Command::kNone;
   Family family = Family::kApplication;
-  std::string key;                        // get, set
-  std::string value;                      // set
+  std::string key;                        // get
+  std::vector<Assignment> assignments;    // set: applied in the order given
   std::string uid;                        // show-user
   std::string password;                   // unlock ("-": read from standard input)
   std::string screenshot;                 // screenshot: what to show

@@ -14,10 +14,13 @@ user's settings enciphered in <data folder>/<uid>/Setting.ncfg.
 
 Commands:
   get app KEY          print an application setting
-  set app KEY VALUE    change an application setting (saved at once)
+  set app KEY VALUE [KEY VALUE ...]
+                       change application settings, one pair after the
+                       other, each saved at once
   list app             print every application setting as KEY=VALUE
   get user KEY         print a setting of the user given with --user
-  set user KEY VALUE   change a setting of that user
+  set user KEY VALUE [KEY VALUE ...]
+                       change settings of that user, in the order given
   list user            print every setting of that user as KEY=VALUE
   show-user UID        print the settings stored for UID, read straight from
                        its Setting.ncfg (support command; no module needed)
@@ -80,7 +83,9 @@ Environment (all optional):
 Examples:
   qlm-host set app KSAutoHideRun 1      stored in Setting.xml, event 701
   qlm-host get app KSAutoHideRun        a new process reads it back: 1
-  qlm-host --events set app KSAppStartUpMode 10
+  qlm-host --events set app KSAutoStart 1 KSAppStartUpMode 10
+                                        writes the auto-start entry: the
+                                        start-up mode follows KSAutoStart
   qlm-host --user 501 set user KSNickBuffer Alice
   qlm-host show-user 501
   qlm-host --user 501 set user KSUnlockPassword Secret

@@ -35,15 +35,25 @@ int RunGet(const HostOptions& options, qlm::IQLMSetting& settings, std::ostream&
   return kExitOk;
 }
 
-int RunSet(const HostOptions& options, qlm::IQLMSetting& settings, std::ostream& err) {
-  std::wstring key = CStrConv::utf8_2_unicode(options.key);
-  std::wstring value = CStrConv::utf8_2_unicode(options.value);
+int SetOne(const HostOptions& options, qlm::IQLMSetting& settings, const Assignment& assignment,
+           std::ostream& err) {
+  const std::wstring key = CStrConv::utf8_2_unicode(assignment.key);
+  const std::wstring value = CStrConv::utf8_2_unicode(assignment.value);
   if (options.family == Family::kApplication) {
     settings.SetAppConfig(key.c_str(), value.c_str(), 0);
     return kExitOk;
   }
   if (settings.SetUserConfig(key.c_str(), value.c_str(), 0) != 0) {
-    return Fail(err, "cannot set " + options.key + ": " + NoUserLoaded().message());
+    return Fail(err, "cannot set " + assignment.key + ": " + NoUserLoaded().message());
+  }
+  return kExitOk;
+}
+
+// In the order given, so a later pair sees what an earlier one stored (the
+// start-up mode follows KSAutoStart); the first failure ends the run.
+int RunSet(const HostOptions& options, qlm::IQLMSetting& settings, std::ostream& err) {
+  for (const Assignment& assignment : options.assignments) {
+    if (const int code = SetOne(options, settings, assignment, err); code != kExitOk) return code;
   }
   return kExitOk;
 }
@@ -78,13 +88,19 @@ const nvcommon::SettingKey* FindKnownKey(Family family, std::wstring_view name) 
 }
 
 std::string CheckCommandKey(const HostOptions& options) {
-  if (options.command != Command::kGet && options.command != Command::kSet) return {};
-  if (FindKnownKey(options.family, CStrConv::utf8_2_unicode(options.key)) != nullptr) return {};
-  std::string family = FamilyName(options.family);
-  std::string list =
-      options.family == Family::kUser ? "qlm-host --user UID list user" : "qlm-host list app";
-  return "unknown " + family + " key '" + options.key + "' (run '" + list +
-         "' to see the known keys)";
+  std::vector<std::string> keys;
+  if (options.command == Command::kGet) keys.push_back(options.key);
+  if (options.command == Command::kSet) {
+    for (const Assignment& assignment : options.assignments) keys.push_back(assignment.key);
+  }
+  for (const std::string& key : keys) {
+    if (FindKnownKey(options.family, CStrConv::utf8_2_unicode(key)) != nullptr) continue;
+    std::string family = FamilyName(options.family);
+    std::string list =
+        options.family == Family::kUser ? "qlm-host --user UID list user" : "qlm-host list app";
+    return "unknown " + family + " key '" + key + "' (run '" + list + "' to see the known keys)";
+  }
+  return {};
 }
 
 common::Status ReadSetting(qlm::IQLMSetting& settings, Family family,

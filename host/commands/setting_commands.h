@@ -18,8 +18,8 @@ namespace host {
 std::vector<const nvcommon::SettingKey*> KnownKeys(Family family);
 const nvcommon::SettingKey* FindKnownKey(Family family, std::wstring_view name);
 
-// Made before the module starts: an unknown key is a usage error. Empty when
-// fine, else one line.
+// Made before the module starts: an unknown key (of get, or any of set's) is
+// a usage error, so nothing is changed. Empty when fine, else one line.
 std::string CheckCommandKey(const HostOptions& options);
 
 // The stored value (or the catalogue default) through the module, with a

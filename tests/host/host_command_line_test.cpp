@@ -59,6 +59,22 @@ TEST_F(HostCommandLine, StartUpModeChangeSends701Then710) {
   EXPECT_EQ(mode, changed + 1) << result.out;
 }
 
+// The start-up mode's handler follows KSAutoStart as stored, so both go in
+// one run, in this order.
+TEST_F(HostCommandLine, AutoStartThenStartUpModeInOneRunWritesTheAutoStartEntry) {
+  ProcessResult result =
+      RunHost({"--events", "set", "app", "KSAutoStart", "1", "KSAppStartUpMode", "10"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  long autoStart = LineIndex(result.out, "event 701 KSAutoStart=1");
+  long mode = LineIndex(result.out, "event 710 KSAppStartUpMode=10");
+  ASSERT_GE(autoStart, 0) << result.out;
+  EXPECT_GT(mode, autoStart) << result.out;
+  EXPECT_TRUE(std::filesystem::exists(env.autostartDir() / "norvo.desktop"));
+
+  ProcessResult get = RunHost({"get", "app", "KSAutoStart"});
+  EXPECT_EQ(get.out, "1\n");
+}
+
 TEST_F(HostCommandLine, ListAppShowsEveryApplicationKey) {
   ProcessResult result = RunHost({"list", "app"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -104,6 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"MissingValue", {"set", "app", "KSAutoHideRun"}, 2, "missing VALUE"},
         UsageCase{"UnknownKey", {"get", "app", "KSNoSuchKey"}, 2, "list app"},
         UsageCase{"UnknownKeyOnSet", {"set", "app", "KSNoSuchKey", "1"}, 2, "unknown app key"},
+        UsageCase{"UnknownSecondKeyOnSet",
+                  {"set", "app", "KSAutoHideRun", "1", "KSNoSuchKey", "1"},
+                  2,
+                  "'KSNoSuchKey'"},
+        UsageCase{"MissingSecondValue",
+                  {"set", "app", "KSAutoHideRun", "1", "KSAutoStart"},
+                  2,
+                  "missing VALUE for 'KSAutoStart'"},
         UsageCase{"UserCommandWithoutUser", {"get", "user", "KSNickBuffer"}, 2, "--user"},
         UsageCase{"UserSetWithoutUser", {"set", "user", "KSNickBuffer", "Alice"}, 2, "--user"},
         UsageCase{"UserIdLeavingTheDataFolder", {"--user", "..", "events"}, 2, "user id"},

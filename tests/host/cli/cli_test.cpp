@@ -22,7 +22,7 @@ struct ValidCase {
   Command command;
   Family family;
   std::string key;
-  std::string value;
+  std::vector<Assignment> assignments;
 };
 
 class ValidCommandLine : public ::testing::TestWithParam<ValidCase> {};
@@ -34,7 +34,7 @@ TEST_P(ValidCommandLine, FillsTheCommand) {
   EXPECT_EQ(result.options.command, c.command);
   EXPECT_EQ(result.options.family, c.family);
   EXPECT_EQ(result.options.key, c.key);
-  EXPECT_EQ(result.options.value, c.value);
+  EXPECT_EQ(result.options.assignments, c.assignments);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,43 +43,49 @@ INSTANTIATE_TEST_SUITE_P(
                                 Command::kGet,
                                 Family::kApplication,
                                 "KSAutoHideRun",
-                                ""},
+                                {}},
                       ValidCase{{"set", "app", "KSAutoHideRun", "1"},
                                 Command::kSet,
                                 Family::kApplication,
-                                "KSAutoHideRun",
-                                "1"},
+                                "",
+                                {{"KSAutoHideRun", "1"}}},
                       ValidCase{{"set", "app", "KSProxyHost", ""},
                                 Command::kSet,
                                 Family::kApplication,
-                                "KSProxyHost",
-                                ""},
-                      ValidCase{{"list", "app"}, Command::kList, Family::kApplication, "", ""},
+                                "",
+                                {{"KSProxyHost", ""}}},
+                      // Several pairs, kept in the order given.
+                      ValidCase{{"set", "app", "KSAutoStart", "1", "KSAppStartUpMode", "10"},
+                                Command::kSet,
+                                Family::kApplication,
+                                "",
+                                {{"KSAutoStart", "1"}, {"KSAppStartUpMode", "10"}}},
+                      ValidCase{{"list", "app"}, Command::kList, Family::kApplication, "", {}},
                       ValidCase{{"--user", "501", "get", "user", "KSNickBuffer"},
                                 Command::kGet,
                                 Family::kUser,
                                 "KSNickBuffer",
-                                ""},
+                                {}},
                       ValidCase{{"set", "user", "KSNickBuffer", "Alice", "--user=501"},
                                 Command::kSet,
                                 Family::kUser,
-                                "KSNickBuffer",
-                                "Alice"},
+                                "",
+                                {{"KSNickBuffer", "Alice"}}},
                       ValidCase{
-                          {"--user", "501", "list", "user"}, Command::kList, Family::kUser, "", ""},
-                      ValidCase{{"events"}, Command::kEvents, Family::kApplication, "", ""},
+                          {"--user", "501", "list", "user"}, Command::kList, Family::kUser, "", {}},
+                      ValidCase{{"events"}, Command::kEvents, Family::kApplication, "", {}},
                       // After "--" a value may look like an option.
                       ValidCase{{"set", "app", "KSProxyHost", "--", "--odd"},
                                 Command::kSet,
                                 Family::kApplication,
-                                "KSProxyHost",
-                                "--odd"},
+                                "",
+                                {{"KSProxyHost", "--odd"}}},
                       // A single dash is not an option.
                       ValidCase{{"set", "app", "KSProxyPort", "-1"},
                                 Command::kSet,
                                 Family::kApplication,
-                                "KSProxyPort",
-                                "-1"}),
+                                "",
+                                {{"KSProxyPort", "-1"}}}),
     [](const auto& info) { return RowName(info.index, info.param.args); });
 
 TEST(CommandLine, TakesOptionValuesVerbatim) {
@@ -134,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"get"}, "'app' or 'user'"}, BadCase{{"get", "both", "KSAutoStart"}, "'both'"},
         BadCase{{"get", "app"}, "missing KEY"}, BadCase{{"set", "app"}, "missing KEY and VALUE"},
         BadCase{{"set", "app", "KSAutoHideRun"}, "missing VALUE"},
+        BadCase{{"set", "app", "KSAutoStart", "1", "KSAppStartUpMode"},
+                "missing VALUE for 'KSAppStartUpMode'"},
         BadCase{{"get", "app", "KSAutoStart", "extra"}, "'extra'"},
         BadCase{{"list", "app", "extra"}, "'extra'"}, BadCase{{"events", "extra"}, "'extra'"},
         BadCase{{"show-user"}, "UID"}, BadCase{{"get", "user", "KSNickBuffer"}, "--user"},

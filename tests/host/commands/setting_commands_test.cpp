@@ -18,8 +18,14 @@ class SettingCommands : public ::testing::Test {
     HostOptions options;
     options.command = command;
     options.family = family;
-    options.key = std::move(key);
-    options.value = std::move(value);
+    if (command == Command::kSet) {
+      options.assignments.push_back(Assignment{std::move(key), std::move(value)});
+    } else {
+      options.key = std::move(key);
+    }
+    return Run(options);
+  }
+  int Run(HostOptions options) {
     options.user = "501";
     out.str({});
     err.str({});
@@ -49,6 +55,18 @@ TEST_F(SettingCommands, SetStoresThroughTheFamilyOfTheCommand) {
   EXPECT_EQ(Run(Command::kSet, Family::kUser, "KSNickBuffer", "Zoë"), kExitOk);
   EXPECT_EQ(settings.app[L"KSAutoHideRun"], L"1");
   EXPECT_EQ(settings.user[L"KSNickBuffer"], L"Zoë");
+}
+
+TEST_F(SettingCommands, SetAppliesSeveralPairsInTheOrderGiven) {
+  HostOptions options;
+  options.command = Command::kSet;
+  options.family = Family::kApplication;
+  options.assignments = {{"KSAutoStart", "1"}, {"KSAppStartUpMode", "10"}, {"KSAutoStart", "0"}};
+  EXPECT_EQ(Run(options), kExitOk);
+  ASSERT_EQ(settings.writes.size(), 3u);
+  EXPECT_EQ(settings.writes[0].key, L"KSAutoStart");
+  EXPECT_EQ(settings.writes[1].key, L"KSAppStartUpMode");
+  EXPECT_EQ(settings.app[L"KSAutoStart"], L"0");
 }
 
 TEST_F(SettingCommands, UserCommandsFailClearlyWhenNoUserIsLoaded) {
@@ -113,6 +131,11 @@ TEST(CommandKeys, UnknownKeysAndMarkersAreUsageErrorsThatSayHowToList) {
     options.family = c.family;
     options.key = c.key;
     std::string problem = CheckCommandKey(options);
+    // set checks every key before it changes anything.
+    options.command = Command::kSet;
+    const std::string known = c.family == Family::kUser ? "KSNickBuffer" : "KSAutoHideRun";
+    options.assignments = {{known, "1"}, {c.key, "1"}};
+    EXPECT_EQ(CheckCommandKey(options), problem);
     if (c.mentions.empty()) {
       EXPECT_EQ(problem, "");
     } else {

@@ -13,6 +13,7 @@
 #include "qlm/services.h"
 #include "qlm/system_lock.h"
 #include "qlm/system_set.h"
+#include "window/gui_application.h"
 #include "window/main_window.h"
 
 namespace host {
@@ -62,9 +63,10 @@ QPixmap CaptureTemplate(int templateId, NativeWindow owner) {
 }  // namespace
 
 int RunSettingsCommand(const HostOptions& options, int& argc, char** argv, std::ostream& err) {
-  QApplication application(argc, argv);
+  const auto application = OpenGuiApplication(argc, argv, "settings", err);
+  if (application == nullptr) return kExitFailure;
   HostSession session(options, err);
-  DeliverThroughEventLoop(session.core().events(), &application);
+  DeliverThroughEventLoop(session.core().events(), application.get());
   int code = session.Start();
   if (code == kExitOk) {
     auto* settings = session.core().Find<qlm::IQLMSystemSet>(qlm::kServiceSystemSet);

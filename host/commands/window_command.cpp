@@ -13,6 +13,7 @@
 #include "core/event_pump.h"
 #include "core/exit_codes.h"
 #include "core/host_session.h"
+#include "window/gui_application.h"
 #include "window/main_window.h"
 
 namespace host {
@@ -87,17 +88,19 @@ QPixmap Capture(const std::string& target, MainWindow& window) {
 }  // namespace
 
 int RunWindowCommand(const HostOptions& options, int& argc, char** argv, std::ostream& err) {
-  QApplication application(argc, argv);
+  const auto application = OpenGuiApplication(argc, argv, "window", err);
+  if (application == nullptr) return kExitFailure;
   WindowRun run(options, err);
   if (const int code = run.Start(); code != kExitOk) return code;
   CenterOnScreen(*run.window);
   run.window->show();
-  application.exec();
+  application->exec();
   return kExitOk;
 }
 
 int RunScreenshotCommand(const HostOptions& options, int& argc, char** argv, std::ostream& err) {
-  QApplication application(argc, argv);
+  const auto application = OpenGuiApplication(argc, argv, "screenshot", err);
+  if (application == nullptr) return kExitFailure;
   WindowRun run(options, err);
   if (const int code = run.Start(); code != kExitOk) return code;
   MainWindow& window = *run.window;

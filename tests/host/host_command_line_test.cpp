@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "host_process.h"
 #include "support/test_environment.h"
@@ -147,6 +148,36 @@ TEST_F(HostCommandLine, AnUnusableDataFolderFailsBeforeTheModuleStarts) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_THAT(result.err, HasSubstr("data folder"));
   EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
+}
+
+// Without a display the window commands end with one line of their own and
+// exit 1, not with Qt's abort.
+TEST_F(HostCommandLine, WindowCommandsWithoutADisplaySaySoAndFail) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> display;  // set but unreachable
+  };
+  const std::string png = (env.root() / "shot.png").string();
+  const Case cases[] = {
+      {{"window"}, std::nullopt},
+      {{"--user", "501", "settings"}, std::nullopt},
+      {{"screenshot", "main-unlocked", png}, std::nullopt},
+      {{"window"}, ":65001"},
+      {{"--user", "501", "settings"}, ":65001"},
+  };
+  env.SetVariable("QT_QPA_PLATFORM", std::nullopt);
+  env.SetVariable("WAYLAND_DISPLAY", std::nullopt);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back() + " " + c.display.value_or("unset"));
+    env.SetVariable("DISPLAY", c.display);
+    ProcessResult result = RunHost(c.args);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("display"));
+    EXPECT_THAT(result.err, HasSubstr("xvfb-run"));
+    EXPECT_THAT(result.err, Not(HasSubstr("Reinstalling")));
+    EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(png));
 }
 
 TEST_F(HostCommandLine, HelpExplainsEveryCommandOptionAndVariable) {

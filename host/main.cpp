@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
+#include "cli/cli.h"
+#include "cli/host_paths.h"
+#include "cli/usage.h"
+#include "cli/user_id.h"
+#include "commands/command_run.h"
+#include "commands/lock_commands.h"
+#include "commands/setting_commands.h"
+#include "commands/settings_command.h"
+#include "commands/show_user.h"
+#include "commands/window_command.h"
 #include "common/str_conv.h"
-#include "exit_codes.h"
-#include "host_paths.h"
-#include "host_session.h"
-#include "lock_commands.h"
+#include "core/exit_codes.h"
 #include "nvcommon/qlm_function.h"
-#include "setting_commands.h"
-#include "settings_command.h"
-#include "show_user.h"
-#include "usage.h"
-#include "user_id.h"
-#include "window_command.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "host_process.h"
 #include "support/test_environment.h"
@@ -59,6 +60,22 @@ TEST_F(HostCommandLine, StartUpModeChangeSends701Then710) {
   EXPECT_EQ(mode, changed + 1) << result.out;
 }
 
+// The start-up mode's handler follows KSAutoStart as stored, so both go in
+// one run, in this order.
+TEST_F(HostCommandLine, AutoStartThenStartUpModeInOneRunWritesTheAutoStartEntry) {
+  ProcessResult result =
+      RunHost({"--events", "set", "app", "KSAutoStart", "1", "KSAppStartUpMode", "10"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  long autoStart = LineIndex(result.out, "event 701 KSAutoStart=1");
+  long mode = LineIndex(result.out, "event 710 KSAppStartUpMode=10");
+  ASSERT_GE(autoStart, 0) << result.out;
+  EXPECT_GT(mode, autoStart) << result.out;
+  EXPECT_TRUE(std::filesystem::exists(env.autostartDir() / "norvo.desktop"));
+
+  ProcessResult get = RunHost({"get", "app", "KSAutoStart"});
+  EXPECT_EQ(get.out, "1\n");
+}
+
 TEST_F(HostCommandLine, ListAppShowsEveryApplicationKey) {
   ProcessResult result = RunHost({"list", "app"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -104,6 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"MissingValue", {"set", "app", "KSAutoHideRun"}, 2, "missing VALUE"},
         UsageCase{"UnknownKey", {"get", "app", "KSNoSuchKey"}, 2, "list app"},
         UsageCase{"UnknownKeyOnSet", {"set", "app", "KSNoSuchKey", "1"}, 2, "unknown app key"},
+        UsageCase{"UnknownSecondKeyOnSet",
+                  {"set", "app", "KSAutoHideRun", "1", "KSNoSuchKey", "1"},
+                  2,
+                  "'KSNoSuchKey'"},
+        UsageCase{"MissingSecondValue",
+                  {"set", "app", "KSAutoHideRun", "1", "KSAutoStart"},
+                  2,
+                  "missing VALUE for 'KSAutoStart'"},
         UsageCase{"UserCommandWithoutUser", {"get", "user", "KSNickBuffer"}, 2, "--user"},
         UsageCase{"UserSetWithoutUser", {"set", "user", "KSNickBuffer", "Alice"}, 2, "--user"},
         UsageCase{"UserIdLeavingTheDataFolder", {"--user", "..", "events"}, 2, "user id"},
@@ -123,6 +148,36 @@ TEST_F(HostCommandLine, AnUnusableDataFolderFailsBeforeTheModuleStarts) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_THAT(result.err, HasSubstr("data folder"));
   EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
+}
+
+// Without a display the window commands end with one line of their own and
+// exit 1, not with Qt's abort.
+TEST_F(HostCommandLine, WindowCommandsWithoutADisplaySaySoAndFail) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> display;  // set but unreachable
+  };
+  const std::string png = (env.root() / "shot.png").string();
+  const Case cases[] = {
+      {{"window"}, std::nullopt},
+      {{"--user", "501", "settings"}, std::nullopt},
+      {{"screenshot", "main-unlocked", png}, std::nullopt},
+      {{"window"}, ":65001"},
+      {{"--user", "501", "settings"}, ":65001"},
+  };
+  env.SetVariable("QT_QPA_PLATFORM", std::nullopt);
+  env.SetVariable("WAYLAND_DISPLAY", std::nullopt);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back() + " " + c.display.value_or("unset"));
+    env.SetVariable("DISPLAY", c.display);
+    ProcessResult result = RunHost(c.args);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("display"));
+    EXPECT_THAT(result.err, HasSubstr("xvfb-run"));
+    EXPECT_THAT(result.err, Not(HasSubstr("Reinstalling")));
+    EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(png));
 }
 
 TEST_F(HostCommandLine, HelpExplainsEveryCommandOptionAndVariable) {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
-#include "event_pump.h"
-#include "host_session.h"
-#include "main_window.h"
+#include "cli/cli.h"
+#include "core/event_pump.h"
+#include "core/host_session.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"
+#include "window/main_window.h"
 
 namespace host_test {
 

@@ -1,0 +1,101 @@
+#include "cli/usage.h"
+
+namespace host {
+
+std::string UsageText() {
+  return R"(Usage: qlm-host [options] COMMAND ...
+
+qlm-host is the reference host of the Norvo settings module: it loads
+libqlmsetting.so, gives it a host core (services "log_interface",
+"net_network", "data_core" and the event manager "core_eventmagr") and
+drives it from the command line. Settings are stored where the module
+stores them: the application settings in <data folder>/Setting.xml, a
+user's settings enciphered in <data folder>/<uid>/Setting.ncfg.
+
+Commands:
+  get app KEY          print an application setting
+  set app KEY VALUE [KEY VALUE ...]
+                       change application settings, one pair after the
+                       other, each saved at once
+  list app             print every application setting as KEY=VALUE
+  get user KEY         print a setting of the user given with --user
+  set user KEY VALUE [KEY VALUE ...]
+                       change settings of that user, in the order given
+  list user            print every setting of that user as KEY=VALUE
+  show-user UID        print the settings stored for UID, read straight from
+                       its Setting.ncfg (support command; no module needed)
+  events               only start and stop the module (use with --events)
+  lock                 lock the client with the unlock password of the user
+                       given with --user (its KSUnlockPassword) and print
+                       the result: 0, or -101 when the user has none
+  unlock PASSWORD      lock as above, then unlock with PASSWORD and print
+                       the result: 0, or -1 for a wrong password. PASSWORD
+                       - reads it from standard input (an argument shows in
+                       the process list)
+  window               open the main window: lock, unlock window, unlock
+                       password, settings, log in and out, quit
+  settings [--page N]  open the settings window of the user given with
+                       --user, at page N (0 is the first); ends when it
+                       closes
+  screenshot WHAT OUT.png
+                       show WHAT (unlock-dialog, main-locked, main-unlocked,
+                       settings-sheet, lock-reply-dialog,
+                       setting-password-dialog) and save it as PNG; needs a
+                       display (e.g. Xvfb)
+
+  The lock state lives in the process: each qlm-host run starts unlocked,
+  and a lock ends with the run.
+
+  KEY is a setting name such as KSAutoHideRun; 'list app' and
+  'qlm-host --user UID list user' show the known names. Values of password
+  settings are shown as ***.
+
+Options:
+  --user UID           log UID in before the command and out after it
+                       (501 stands for 501@norvo.example/desktop); needed
+                       by the user commands
+  --nick NICK          the nickname of that user (default: the short UID)
+  --events             after the command's output, print every event the
+                       module sent, e.g. "event 701 KSAutoHideRun=1" or
+                       "event 703 0 1", and the log level and transport
+                       the module chose
+  --launch PARAM       a launch parameter such as "-appStartup|0|<code>",
+                       read by the module from the process arguments
+  --module PATH        the module to load (default: ../lib/libqlmsetting.so
+                       beside the executable, else the installed one)
+  --verbose            report the module path and each network request
+                       on stderr
+  --help, -h           show this text
+  --version            show the version
+  --                   end of options (for a VALUE that begins with --)
+
+Environment (all optional):
+  QLM_APP_DIR          installation folder (Data/, resources/); default:
+                       the installed share folder, else the source tree
+  QLM_DATA_DIR         application data folder; default $XDG_CONFIG_HOME/norvo/
+  QLM_REGISTRY_DIR     machine-wide registry hive; default /var/lib/norvo/registry/
+  QLM_ADMIN            1 or 0 forces administrator rights; default: uid 0
+  QLM_AUTOSTART_DIR    auto-start entry folder; default $XDG_CONFIG_HOME/autostart/
+  QLM_SERVICE_DIR      system service unit folder; default /etc/systemd/system/
+  QLM_LOG_FILE         the client log; default <data folder>/logs/client.log
+  QLM_MODULE           the module to load, when --module is not given
+
+Examples:
+  qlm-host set app KSAutoHideRun 1      stored in Setting.xml, event 701
+  qlm-host get app KSAutoHideRun        a new process reads it back: 1
+  qlm-host --events set app KSAutoStart 1 KSAppStartUpMode 10
+                                        writes the auto-start entry: the
+                                        start-up mode follows KSAutoStart
+  qlm-host --user 501 set user KSNickBuffer Alice
+  qlm-host show-user 501
+  qlm-host --user 501 set user KSUnlockPassword Secret
+  qlm-host --user 501 --events lock     prints 0, then "event 703 0 1"
+  qlm-host --user 501 unlock secret     prints -1: the case differs
+
+Exit status: 0 done, 1 the command failed, 2 the command line is wrong.
+)";
+}
+
+std::string VersionText() { return std::string("qlm-host ") + QLM_HOST_VERSION + "\n"; }
+
+}  // namespace host

@@ -1,0 +1,58 @@
+#include "commands/lock_commands.h"
+
+#include <string>
+
+#include "commands/command_run.h"
+#include "common/str_conv.h"
+#include "core/exit_codes.h"
+#include "core/host_session.h"
+#include "qlm/services.h"
+#include "qlm/system_lock.h"
+
+namespace host {
+namespace {
+
+constexpr int kNoUnlockPassword = -101;
+
+std::string ReadPassword(const HostOptions& options, std::istream& in) {
+  if (options.password != "-") return options.password;
+  std::string line;
+  std::getline(in, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+// Runs the command against a started session's lock service.
+int RunAgainst(qlm::IQLMSystemLock& lock, const HostOptions& options, std::istream& in,
+               std::ostream& out, std::ostream& err) {
+  const int locked = lock.Lock();
+  if (options.command == Command::kLock) {
+    out << locked << '\n';
+    return locked == 0 ? kExitOk : kExitFailure;
+  }
+  if (locked != 0) {
+    err << "qlm-host: cannot lock before unlocking: " << locked
+        << (locked == kNoUnlockPassword ? " (the user has no KSUnlockPassword)" : "") << '\n';
+    return kExitFailure;
+  }
+  const std::wstring password = CStrConv::utf8_2_unicode(ReadPassword(options, in));
+  const int unlocked = lock.Unlock(password.c_str());
+  out << unlocked << '\n';
+  return unlocked == 0 ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+int RunLockCommand(const HostOptions& options, std::istream& in, std::ostream& out,
+                   std::ostream& err) {
+  return RunInSession(options, out, err, [&](HostSession& session) {
+    auto* lock = session.core().Find<qlm::IQLMSystemLock>(qlm::kServiceSystemLock);
+    if (lock == nullptr) {
+      err << "qlm-host: the module did not register \"systemlock_interface\"\n";
+      return kExitFailure;
+    }
+    return RunAgainst(*lock, options, in, out, err);
+  });
+}
+
+}  // namespace host

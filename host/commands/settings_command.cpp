@@ -1,0 +1,99 @@
+#include "commands/settings_command.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "core/event_pump.h"
+#include "core/exit_codes.h"
+#include "core/host_session.h"
+#include "nvcommon/nv_dialog.h"
+#include "qlm/services.h"
+#include "qlm/system_lock.h"
+#include "qlm/system_set.h"
+#include "window/gui_application.h"
+#include "window/main_window.h"
+
+namespace host {
+namespace {
+
+// Long enough for the display server to map and paint a new window.
+constexpr int kSettleMs = 600;
+constexpr int kRetryMs = 200;
+constexpr int kTries = 25;
+// The settings password dialog's template; only the module's pages open
+// the dialog itself, so the view shows the template as the dialog does.
+constexpr int kSettingPasswordTemplate = 157;
+
+// Runs `open` (a modal run) and, from inside its loop, grabs the modal
+// window once it is painted and closes it.
+QPixmap CaptureModal(const std::function<void()>& open) {
+  QPixmap picture;
+  int tries = 0;
+  QTimer poll;
+  poll.setInterval(kRetryMs);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* shown = QApplication::activeModalWidget();
+    if (shown == nullptr && ++tries < kTries) return;
+    poll.stop();
+    if (shown != nullptr) {
+      picture = shown->grab();
+      shown->close();
+    }
+  });
+  QTimer::singleShot(kSettleMs, &poll, qOverload<>(&QTimer::start));
+  open();
+  poll.stop();
+  return picture;
+}
+
+QPixmap CaptureTemplate(int templateId, NativeWindow owner) {
+  CNVDialog preview(templateId, owner);
+  if (!preview.Create(true).ok()) return {};
+  QPixmap picture;
+  QTimer::singleShot(kSettleMs, [&] { picture = preview.widget()->grab(); });
+  QEventLoop settle;
+  QTimer::singleShot(kSettleMs + kRetryMs, &settle, &QEventLoop::quit);
+  settle.exec();
+  return picture;
+}
+
+}  // namespace
+
+int RunSettingsCommand(const HostOptions& options, int& argc, char** argv, std::ostream& err) {
+  const auto application = OpenGuiApplication(argc, argv, "settings", err);
+  if (application == nullptr) return kExitFailure;
+  HostSession session(options, err);
+  DeliverThroughEventLoop(session.core().events(), application.get());
+  int code = session.Start();
+  if (code == kExitOk) {
+    auto* settings = session.core().Find<qlm::IQLMSystemSet>(qlm::kServiceSystemSet);
+    if (settings == nullptr || settings->ShowSettingsWnd(0, options.page) != 1) {
+      err << "qlm-host: the settings window did not open\n";
+      code = kExitFailure;
+    }
+  }
+  session.Stop();
+  session.core().events().SetWakeUp({});
+  return code;
+}
+
+bool IsSettingsView(const std::string& target) {
+  return target == "settings-sheet" || target == "lock-reply-dialog" ||
+         target == "setting-password-dialog";
+}
+
+QPixmap CaptureSettingsView(const std::string& target, MainWindow& window) {
+  const auto owner = static_cast<NativeWindow>(window.winId());
+  if (target == "settings-sheet") return CaptureModal([&] { window.OpenSettings(); });
+  if (target == "lock-reply-dialog") {
+    qlm::IQLMSystemLock* lock = window.lockService();
+    if (lock == nullptr) return {};
+    return CaptureModal([&] { lock->ShowLockDialog(owner); });
+  }
+  return CaptureTemplate(kSettingPasswordTemplate, owner);
+}
+
+}  // namespace host

@@ -1,0 +1,71 @@
+#include "window/window_cli.h"
+
+#include <algorithm>
+
+namespace host {
+namespace {
+
+std::string Unexpected(const std::vector<std::string>& words, std::size_t count) {
+  if (words.size() <= count) return {};
+  return "'" + words[0] + "': unexpected argument '" + words[count] + "'";
+}
+
+std::string NeedsUser(const HostOptions& options, const std::string& command) {
+  if (options.user) return {};
+  return "'" + command + "' needs --user UID, the user whose unlock password to use";
+}
+
+}  // namespace
+
+std::optional<std::string> ParseWindowCommand(const std::vector<std::string>& words,
+                                              HostOptions& options) {
+  const std::string& command = words[0];
+  if (command == "window") {
+    options.command = Command::kWindow;
+    return Unexpected(words, 1);
+  }
+  if (command == "lock") {
+    options.command = Command::kLock;
+    if (std::string error = Unexpected(words, 1); !error.empty()) return error;
+    return NeedsUser(options, command);
+  }
+  if (command == "unlock") {
+    options.command = Command::kUnlock;
+    if (words.size() < 2) return std::string("'unlock' needs a PASSWORD (or - to read it)");
+    if (std::string error = Unexpected(words, 2); !error.empty()) return error;
+    options.password = words[1];
+    return NeedsUser(options, command);
+  }
+  if (command == "settings") {
+    options.command = Command::kSettings;
+    if (std::string error = Unexpected(words, 1); !error.empty()) return error;
+    if (options.pageText) {
+      const std::string& text = *options.pageText;
+      if (text.empty() || text.size() > 4 ||
+          text.find_first_not_of("0123456789") != std::string::npos) {
+        return "'settings': --page needs a page number (0 for the first page), not '" + text + "'";
+      }
+      options.page = std::stoi(text);
+    }
+    if (!options.user)
+      return std::string("'settings' needs --user UID, the user whose settings to edit");
+    return std::string();
+  }
+  if (command == "screenshot") {
+    options.command = Command::kScreenshot;
+    if (words.size() < 3) return std::string("'screenshot' needs WHAT and OUT.png");
+    if (std::string error = Unexpected(words, 3); !error.empty()) return error;
+    if (std::find(std::begin(kScreenshotTargets), std::end(kScreenshotTargets), words[1]) ==
+        std::end(kScreenshotTargets)) {
+      return "'screenshot': unknown view '" + words[1] +
+             "' (unlock-dialog, main-locked, main-unlocked, settings-sheet, lock-reply-dialog or "
+             "setting-password-dialog)";
+    }
+    options.screenshot = words[1];
+    options.outputPath = words[2];
+    return std::string();
+  }
+  return std::nullopt;
+}
+
+}  // namespace host

@@ -8,7 +8,7 @@
 #include "nvcommon/c_integer.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/settings_cipher_keys.h"
-#include "settings/cqlm_setting.h"
+#include "qlm/setting.h"
 
 namespace {
 
@@ -18,20 +18,20 @@ constexpr int kNumberRoom = 10;
 constexpr int kHostRoom = 140;
 constexpr int kCredentialRoom = 200;
 
-std::wstring ReadSetting(CQLMSetting& store, const wchar_t* key, int room,
+std::wstring ReadSetting(qlm::IQLMSetting& settings, const wchar_t* key, int room,
                          const wchar_t* defaultValue) {
   std::wstring buffer(static_cast<std::size_t>(room), L'\0');
-  store.GetAppConfig(key, buffer.data(), room, defaultValue);
+  settings.GetAppConfig(key, buffer.data(), room, defaultValue);
   return buffer.c_str();
 }
 
-int ReadNumber(CQLMSetting& store, const wchar_t* key) {
-  return nvcommon::ParseCInteger(ReadSetting(store, key, kNumberRoom, L"0"));
+int ReadNumber(qlm::IQLMSetting& settings, const wchar_t* key) {
+  return nvcommon::ParseCInteger(ReadSetting(settings, key, kNumberRoom, L"0"));
 }
 
-void ReadText(CQLMSetting& store, const wchar_t* key, int room,
+void ReadText(qlm::IQLMSetting& settings, const wchar_t* key, int room,
               char (&field)[ProxyPreset::kTextSize]) {
-  const std::wstring value = ReadSetting(store, key, room, L"");
+  const std::wstring value = ReadSetting(settings, key, room, L"");
   if (!value.empty()) CopyProxyText(CStrConv::unicode_2_utf8(value), field);
 }
 
@@ -44,8 +44,8 @@ std::wstring FieldText(const char (&field)[ProxyPreset::kTextSize]) {
   return CStrConv::utf8_2_unicode(FieldView(field));
 }
 
-void WriteSetting(CQLMSetting& store, const wchar_t* key, const std::wstring& value) {
-  store.SetAppConfig(key, value.c_str(), 0);
+void WriteSetting(qlm::IQLMSetting& settings, const wchar_t* key, const std::wstring& value) {
+  settings.SetAppConfig(key, value.c_str(), 0);
 }
 
 }  // namespace
@@ -60,14 +60,14 @@ void CopyProxyText(std::string_view text, char (&field)[ProxyPreset::kTextSize])
   field[length] = '\0';
 }
 
-void FillProxyPreset(CQLMSetting& store, ProxyPreset& preset) {
-  preset.useProxy = ReadNumber(store, L"KSProxyUseProxy");
-  preset.type = ReadNumber(store, L"KSProxyType");
-  ReadText(store, L"KSProxyHost", kHostRoom, preset.host);
-  preset.port = ReadNumber(store, L"KSProxyPort");
-  preset.needAuth = ReadNumber(store, L"KSProxyNeedAuth");
-  ReadText(store, L"KSProxyUsername", kCredentialRoom, preset.user);
-  const std::wstring enciphered = ReadSetting(store, L"KSProxyPasswd", kCredentialRoom, L"");
+void FillProxyPreset(qlm::IQLMSetting& settings, ProxyPreset& preset) {
+  preset.useProxy = ReadNumber(settings, L"KSProxyUseProxy");
+  preset.type = ReadNumber(settings, L"KSProxyType");
+  ReadText(settings, L"KSProxyHost", kHostRoom, preset.host);
+  preset.port = ReadNumber(settings, L"KSProxyPort");
+  preset.needAuth = ReadNumber(settings, L"KSProxyNeedAuth");
+  ReadText(settings, L"KSProxyUsername", kCredentialRoom, preset.user);
+  const std::wstring enciphered = ReadSetting(settings, L"KSProxyPasswd", kCredentialRoom, L"");
   std::wstring password;
   if (!enciphered.empty() &&
       QLMFunction::Decrypt(enciphered, nvcommon::ProxyPasswordKey(), password)) {
@@ -75,8 +75,7 @@ void FillProxyPreset(CQLMSetting& store, ProxyPreset& preset) {
   }
 }
 
-void SetProxyPreset(CQLMSetting& store, const ProxyPreset& record) {
-  ProxyPreset& preset = store.proxyPreset();
+void SetProxyPreset(qlm::IQLMSetting& settings, ProxyPreset& preset, const ProxyPreset& record) {
   preset.useProxy = record.useProxy;
   preset.type = record.type;
   CopyProxyText(FieldView(record.host), preset.host);
@@ -87,11 +86,11 @@ void SetProxyPreset(CQLMSetting& store, const ProxyPreset& record) {
 
   std::wstring enciphered;
   QLMFunction::Encrypt(FieldText(record.password), nvcommon::ProxyPasswordKey(), enciphered);
-  WriteSetting(store, L"KSProxyUseProxy", std::to_wstring(record.useProxy));
-  WriteSetting(store, L"KSProxyType", std::to_wstring(record.type));
-  WriteSetting(store, L"KSProxyHost", FieldText(record.host));
-  WriteSetting(store, L"KSProxyPort", std::to_wstring(record.port));
-  WriteSetting(store, L"KSProxyNeedAuth", std::to_wstring(record.needAuth));
-  WriteSetting(store, L"KSProxyUsername", FieldText(record.user));
-  WriteSetting(store, L"KSProxyPasswd", enciphered);
+  WriteSetting(settings, L"KSProxyUseProxy", std::to_wstring(record.useProxy));
+  WriteSetting(settings, L"KSProxyType", std::to_wstring(record.type));
+  WriteSetting(settings, L"KSProxyHost", FieldText(record.host));
+  WriteSetting(settings, L"KSProxyPort", std::to_wstring(record.port));
+  WriteSetting(settings, L"KSProxyNeedAuth", std::to_wstring(record.needAuth));
+  WriteSetting(settings, L"KSProxyUsername", FieldText(record.user));
+  WriteSetting(settings, L"KSProxyPasswd", enciphered);
 }

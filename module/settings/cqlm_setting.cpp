@@ -85,7 +85,8 @@ int CQLMSetting::SetAppConfig(const wchar_t* key, const wchar_t* value, int) {
   std::wstring text(value);
   appSettings_.insert_or_assign(name, text);
   Notify(qlm::kEventAppSettingChanged, name, text);
-  if (name == L"KSAppStartUpMode") Notify(qlm::kEventStartupModeChanged, name, text);
+  if (name == nvcommon::AppKeyName(AppKey::KSAppStartUpMode))
+    Notify(qlm::kEventStartupModeChanged, name, text);
   appFile_.Save(appSettings_);
   return 0;
 }
@@ -106,7 +107,7 @@ int CQLMSetting::SetUserConfig(const wchar_t* key, const wchar_t* value, int) {
   std::wstring name(key);
   std::wstring text(value);
   userSettings_.insert_or_assign(name, text);
-  if (name == L"KSNickBuffer") PublishNickname(core(), text);
+  if (name == nvcommon::UserKeyName(UserKey::KSNickBuffer)) PublishNickname(core(), text);
   Notify(qlm::kEventUserSettingChanged, name, text);
   SaveUserSettings();
   return 0;

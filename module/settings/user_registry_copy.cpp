@@ -5,6 +5,7 @@
 #include "common/blowfish.h"
 #include "common/markup.h"
 #include "common/str_conv.h"
+#include "nvcommon/edition_mode.h"
 #include "settings/user_settings_error.h"
 #include "settings/user_settings_key.h"
 
@@ -53,16 +54,16 @@ std::optional<std::string> FormatUserRegistryPath(int mode, std::string_view cor
                                                   std::string_view shortUid) {
   const char* product = nullptr;
   switch (mode) {
-    case 0:
+    case nvcommon::kEditionEnterprise:
       product = "Software\\Norvo\\Enterprise";
       break;
-    case 1:
+    case nvcommon::kEditionPersonal:
       product = "Software\\Norvo\\Personal";
       break;
-    case 2:
+    case nvcommon::kEditionMini:
       product = "Software\\Norvo\\Mini";
       break;
-    case 21:
+    case nvcommon::kEditionMiniRY:
       product = "Software\\RY\\Mini";
       break;
     default:

@@ -3,29 +3,44 @@
 #include <algorithm>
 #include <iterator>
 
+#include "nvcommon/setting_catalogue.h"
 #include "ui/control.h"
 
 namespace {
 
+using nvcommon::SettingFamily;
+
 struct ManagedControl {
   unsigned controlId;
-  const wchar_t* key;
+  SettingFamily family;
+  int id;
 };
 
 // Sorted by control id.
 constexpr ManagedControl kManagedControls[] = {
-    {1028, L"KSAutoStart"},           {1030, L"KSAutoHideRun"},
-    {1031, L"KSAutoLockRun"},         {1036, L"KSVisitPassword"},
-    {1037, L"KSVisitPassword"},       {1038, L"KSSettingLock"},
-    {1039, L"KSVisitPassword"},       {1044, L"KSFileTransferType"},
-    {1045, L"KSVisitPassword"},       {1046, L"KSFileTransferType"},
-    {1066, L"KSUnlockPassword"},      {1068, L"KSDisnotifyRemoteCtrl"},
-    {1069, L"KSDisnotifyRemoteFile"}, {1070, L"KSDisnotifyFirendSub"},
-    {1072, L"KSDisnotifySysInfo"},    {1073, L"KSDisnotifyFriendState"},
-    {1078, L"KSForceTCPTrans"},       {1092, L"KSVNCREMOVEWALLPAPER"},
-    {1093, L"KSVNCREMOVEAERO"},       {1094, L"KSVNCREMOVEDRAGMODE"},
-    {1124, L"KSVisitPassword"},       {1125, L"KSSettingUnlockPwd"},
-    {1126, L"KSSettingUnlockPwd"},
+    {1028, SettingFamily::kApplication, AppKey::KSAutoStart},
+    {1030, SettingFamily::kApplication, AppKey::KSAutoHideRun},
+    {1031, SettingFamily::kUser, UserKey::KSAutoLockRun},
+    {1036, SettingFamily::kUser, UserKey::KSVisitPassword},
+    {1037, SettingFamily::kUser, UserKey::KSVisitPassword},
+    {1038, SettingFamily::kUser, UserKey::KSSettingLock},
+    {1039, SettingFamily::kUser, UserKey::KSVisitPassword},
+    {1044, SettingFamily::kUser, UserKey::KSFileTransferType},
+    {1045, SettingFamily::kUser, UserKey::KSVisitPassword},
+    {1046, SettingFamily::kUser, UserKey::KSFileTransferType},
+    {1066, SettingFamily::kUser, UserKey::KSUnlockPassword},
+    {1068, SettingFamily::kUser, UserKey::KSDisnotifyRemoteCtrl},
+    {1069, SettingFamily::kUser, UserKey::KSDisnotifyRemoteFile},
+    {1070, SettingFamily::kUser, UserKey::KSDisnotifyFirendSub},
+    {1072, SettingFamily::kUser, UserKey::KSDisnotifySysInfo},
+    {1073, SettingFamily::kUser, UserKey::KSDisnotifyFriendState},
+    {1078, SettingFamily::kUser, UserKey::KSForceTCPTrans},
+    {1092, SettingFamily::kUser, UserKey::KSVNCREMOVEWALLPAPER},
+    {1093, SettingFamily::kUser, UserKey::KSVNCREMOVEAERO},
+    {1094, SettingFamily::kUser, UserKey::KSVNCREMOVEDRAGMODE},
+    {1124, SettingFamily::kUser, UserKey::KSVisitPassword},
+    {1125, SettingFamily::kUser, UserKey::KSSettingUnlockPwd},
+    {1126, SettingFamily::kUser, UserKey::KSSettingUnlockPwd},
 };
 
 }  // namespace
@@ -35,7 +50,8 @@ const wchar_t* ManagedControlKey(unsigned controlId) {
       std::begin(kManagedControls), std::end(kManagedControls), controlId,
       [](const ManagedControl& control, unsigned id) { return control.controlId < id; });
   if (it == std::end(kManagedControls) || it->controlId != controlId) return nullptr;
-  return it->key;
+  return it->family == SettingFamily::kApplication ? nvcommon::AppKeyName(it->id)
+                                                   : nvcommon::UserKeyName(it->id);
 }
 
 bool IsManagedControl(const qlm_module::ModuleServices& services, unsigned controlId) {

@@ -1,6 +1,5 @@
 #include "frame/event_handler.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -12,6 +11,7 @@
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/resource_strings.h"
 #include "nvcommon/setting_catalogue.h"
+#include "nvcommon/setting_reader.h"
 #include "nvcommon/vista_helper.h"
 #include "qlm/events.h"
 #include "qlm/find_service.h"
@@ -30,16 +30,14 @@ void ShowServiceError(std::string_view resourceKey, bool topmost) {
                  ui::kIconError | ui::kButtonsOk | (topmost ? ui::kTopmost : 0u));
 }
 
-// A user setting of up to a path's length, or the catalogue's default.
+// A user setting of up to a path's length, or the catalogue's default; a
+// longer one reads as empty.
 std::wstring ReadUserValue(CQLMSetting& store, int id) {
-  std::array<wchar_t, kPathBufferSize> value{};
   const nvcommon::SettingKey* key = nvcommon::FindUserKey(id);
-  if (store.GetUserConfig(key->name, value.data(), kPathBufferSize, key->defaultValue) != 0) {
-    value[0] = L'\0';
-  }
-  std::wstring text(value.data());
-  value.fill(L'\0');
-  return text;
+  std::wstring value;
+  nvcommon::ReadSetting(store, nvcommon::SettingFamily::kUser, key->name, key->defaultValue, value,
+                        kPathBufferSize);
+  return value;
 }
 
 }  // namespace
@@ -151,8 +149,7 @@ void ModuleEventHandler::OnPreSetDesktop() {
 
 void ModuleEventHandler::OnUserSettingChanged(const wchar_t* key, const wchar_t* value) {
   if (module_.window) module_.window->RefreshStatePage();
-  if (key == nullptr ||
-      std::wstring_view(key) != nvcommon::FindUserKey(UserKey::KSForceTCPTrans)->name)
+  if (key == nullptr || std::wstring_view(key) != nvcommon::UserKeyName(UserKey::KSForceTCPTrans))
     return;
   const int forceTcp = nvcommon::ParseCInteger(value != nullptr ? value : L"");
   if (auto* network = qlm::FindHostService<qlm::INetNetwork>(module_.core, qlm::kServiceNetwork)) {

@@ -10,6 +10,8 @@
 #include "nvcommon/c_integer.h"
 #include "nvcommon/nv_start_helper.h"
 #include "nvcommon/qlm_function.h"
+#include "nvcommon/setting_catalogue.h"
+#include "nvcommon/setting_reader.h"
 #include "os/environment.h"
 #include "os/registry.h"
 #include "qlm/events.h"
@@ -41,9 +43,11 @@ void SetUpServiceAutoStart() {
 }
 
 void PassLogLevelOn(ModuleContext& module) {
-  std::vector<wchar_t> buffer(kLogLevelBufferSize, L'\0');
-  module.store->GetAppConfig(L"KSAppLogLevel", buffer.data(), kLogLevelBufferSize, L"0");
-  if (nvcommon::ParseCInteger(buffer.data()) <= 0) return;
+  std::wstring level;
+  nvcommon::ReadSetting(*module.store, nvcommon::SettingFamily::kApplication,
+                        nvcommon::AppKeyName(AppKey::KSAppLogLevel), L"0", level,
+                        kLogLevelBufferSize);
+  if (nvcommon::ParseCInteger(level) <= 0) return;
   if (auto* log = qlm::FindHostService<qlm::ILogService>(module.core, qlm::kServiceLog)) {
     log->SetLogLevel(kHostLogLevel);
   }

@@ -5,6 +5,7 @@
 #include "common/secure_wipe.h"
 #include "lock/dlg_qlm_system_unlock.h"
 #include "lock/lock_dialog_launcher.h"
+#include "nvcommon/edition_mode.h"
 #include "nvcommon/nv_ui_core_operate.h"
 #include "nvcommon/qlm_function.h"
 #include "qlm/events.h"
@@ -12,10 +13,6 @@
 #include "ui/runtime.h"
 
 namespace {
-
-constexpr int kEditionModeUICore = 3;
-constexpr int kResultWrongPassword = -1;
-constexpr int kResultNoPassword = -101;
 
 bool IsEmpty(const wchar_t* text) { return text == nullptr || *text == L'\0'; }
 
@@ -42,7 +39,7 @@ CQLMSystemLock::~CQLMSystemLock() {
 }
 
 int CQLMSystemLock::ShowLockDialog(NativeWindow owner) {
-  return RunLockDialog(owner, services_) == ui::kResultOk ? 0 : -1;
+  return RunLockDialog(owner, services_) == ui::kResultOk ? qlm::kLockOk : qlm::kLockFailed;
 }
 
 int CQLMSystemLock::Lock() {
@@ -54,11 +51,11 @@ int CQLMSystemLock::Lock() {
     if (!wasLocked && IsApplicationLocked() != 0) BecomeLocked();
     return result;
   }
-  if (password_.empty()) return kResultNoPassword;
-  if (locked_ != 0) return 0;
+  if (password_.empty()) return qlm::kLockNoPassword;
+  if (locked_ != 0) return qlm::kLockOk;
   locked_ = 1;
   BecomeLocked();
-  return 0;
+  return qlm::kLockOk;
 }
 
 int CQLMSystemLock::Unlock(const wchar_t* password) {
@@ -68,14 +65,14 @@ int CQLMSystemLock::Unlock(const wchar_t* password) {
     if (wasLocked && IsApplicationLocked() == 0) BecomeUnlocked();
     return result;
   }
-  if (locked_ == 0) return 0;
+  if (locked_ == 0) return qlm::kLockOk;
   if (!password_.empty() &&
       !common::ConstantTimeEquals(password_, password != nullptr ? password : L"")) {
-    return kResultWrongPassword;
+    return qlm::kLockFailed;
   }
   locked_ = 0;
   BecomeUnlocked();
-  return 0;
+  return qlm::kLockOk;
 }
 
 int CQLMSystemLock::ShowUnlockWindow() {
@@ -87,7 +84,7 @@ int CQLMSystemLock::ShowUnlockWindow() {
   liveDialogs_.push_back(dialog);
   if (!dialog->Create(/*show=*/false).ok()) {
     delete dialog;
-    return -1;
+    return qlm::kLockFailed;
   }
   unlockWindow_ = dialog;
   const NativeWindow window = dialog->GetWindow();
@@ -97,7 +94,7 @@ int CQLMSystemLock::ShowUnlockWindow() {
   ui::SetTopmost(window, true);
   ui::SetTopmost(window, false);
   ui::BringToFront(window);
-  return 0;
+  return qlm::kLockOk;
 }
 
 int CQLMSystemLock::ShowUnlockDialog() {
@@ -110,9 +107,9 @@ int CQLMSystemLock::ShowUnlockDialog() {
     dialog.DoModal();
   }
   // The service may have gone during the modal run (module shutdown).
-  if (alive.expired()) return -1;
+  if (alive.expired()) return qlm::kLockFailed;
   unlockWindow_ = nullptr;
-  return IsSystemLocked() != 0 ? -1 : 0;
+  return IsSystemLocked() != 0 ? qlm::kLockFailed : qlm::kLockOk;
 }
 
 int CQLMSystemLock::ForceUnlock() {
@@ -144,12 +141,12 @@ int CQLMSystemLock::IsApplicationLocked() {
 
 int CQLMSystemLock::SetUnlockPassword(const wchar_t* password) {
   if (InUICoreMode()) {
-    if (IsEmpty(password)) return -1;
+    if (IsEmpty(password)) return qlm::kLockFailed;
     CNVUICoreOperate::UISetUnlockPassword(password);
   }
   common::SecureWipe(password_);
   if (password != nullptr) password_ = password;
-  return password_.empty() ? -1 : 0;
+  return password_.empty() ? qlm::kLockFailed : qlm::kLockOk;
 }
 
 int CQLMSystemLock::RegisterWindow(NativeWindow window) {
@@ -184,7 +181,7 @@ void CQLMSystemLock::OnUnlockDialogGone(CDlgQLMSystemUnlock* dialog) {
 }
 
 bool CQLMSystemLock::InUICoreMode() const {
-  return QLMFunction::GetQLMMode() == kEditionModeUICore;
+  return QLMFunction::GetQLMMode() == nvcommon::kEditionUICore;
 }
 
 void CQLMSystemLock::Announce(bool locked) {

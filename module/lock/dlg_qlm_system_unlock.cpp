@@ -23,7 +23,7 @@ bool CDlgQLMSystemUnlock::OnKeyEscape() {
 }
 
 bool CDlgQLMSystemUnlock::AcceptPassword(const std::wstring& password) {
-  return lock_ != nullptr && lock_->Unlock(password.c_str()) == 0;
+  return lock_ != nullptr && lock_->Unlock(password.c_str()) == qlm::kLockOk;
 }
 
 void CDlgQLMSystemUnlock::Close(int result) {

@@ -22,15 +22,15 @@
 
 #include "qlm/app_core.h"
 #include "qlm/setting.h"
+#include "settings/app_settings_file.h"
 #include "settings/proxy_preset.h"
 #include "settings/setting_map.h"
+#include "settings/user_registry_copy.h"
+#include "settings/user_settings_file.h"
 #include "settings/user_settings_key.h"
 
 namespace common {
 class FileSystem;
-}
-namespace os {
-class RegistryHive;
 }
 namespace qlm_module {
 class ModuleServices;
@@ -101,7 +101,9 @@ class CQLMSetting final : public qlm::IQLMSetting {
   bool IsManagedSetting(std::wstring_view key);
 
   ProxyPreset& proxyPreset() { return proxyPreset_; }
-  const std::wstring& appFilePath() const { return appFilePath_; }
+  // Makes `record` the preset and writes the seven proxy settings from it.
+  void SetProxyPreset(const ProxyPreset& record);
+  const std::wstring& appFilePath() const { return appFile_.path(); }
   const std::wstring& userDataDirectory() const { return userDataDirectory_; }
   const std::wstring& userFilePath() const { return userFilePath_; }
 
@@ -116,15 +118,13 @@ class CQLMSetting final : public qlm::IQLMSetting {
   qlm::IAppCore* core() const;
   void Notify(int code, const std::wstring& key, const std::wstring& value);
 
-  // Application file and overrides (app_settings_file.cpp,
-  // configuration_overrides.cpp).
-  void SaveAppSettings();
+  // Overrides of the installation and the system (configuration_overrides.cpp).
   void ApplyProxyPresetFile();
   void ApplyAppOverrides(int firstId, int lastId);
   void ApplyUserOverrides();
   void TakeStartupStateFromSystem();
 
-  // Per-user persistence (user_settings_persistence.cpp, user_registry_copy.cpp).
+  // Per-user persistence (user_settings_persistence.cpp).
   void ResetUserSettings();
   int LoadUserSettings();
   int LoadUserStoredCopy();
@@ -142,18 +142,17 @@ class CQLMSetting final : public qlm::IQLMSetting {
   // nullopt (and tried again next time) while the shared library cannot make it.
   std::optional<UserSettingsKey> UserKey();
   std::optional<std::string> BuildUserRegistryPath();
-  static std::string BuildUserDocument(const CMarkup& doc);
 
   // The user session (user_session.cpp).
   void CleanHistory();
   void ClearRandomVisitPassword();
 
   const qlm_module::ModuleServices& services_;
-  common::FileSystem& fileSystem_;
-  std::unique_ptr<os::RegistryHive> registry_;
+  AppSettingsFile appFile_;
+  UserSettingsFile userFile_;
+  UserRegistryCopy registryCopy_;
   CommandLineSource commandLine_;
 
-  std::wstring appFilePath_;
   std::wstring userDataDirectory_;
   std::wstring userFilePath_;
   SettingMap appSettings_;

@@ -3,14 +3,11 @@
 #include <string>
 
 #include "common/fileio.h"
+#include "nvcommon/edition_mode.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
 #include "settings/cqlm_setting.h"
 #include "settings/settings_document.h"
-
-namespace {
-constexpr int kEditionModeUICore = 3;
-}  // namespace
 
 void CQLMSetting::ForgetUserUntilLogin() {
   userLoaded_ = 0;
@@ -52,7 +49,7 @@ void CQLMSetting::EndUserSession() {
 
 void CQLMSetting::LogOut() {
   CleanHistory();
-  if (QLMFunction::GetQLMMode() != kEditionModeUICore) {
+  if (QLMFunction::GetQLMMode() != nvcommon::kEditionUICore) {
     if (QLMFunction::IsQuitAndUpdate()) {
       QLMFunction::WriteLog(L"CQLMSetting logout update");
     } else {
@@ -65,7 +62,7 @@ void CQLMSetting::LogOut() {
 }
 
 void CQLMSetting::Quit() {
-  if (QLMFunction::GetQLMMode() == kEditionModeUICore) return;
+  if (QLMFunction::GetQLMMode() == nvcommon::kEditionUICore) return;
   CleanHistory();
   if (QLMFunction::IsQuitAndUpdate()) {
     QLMFunction::WriteLog(L"CQLMSetting Update quit");

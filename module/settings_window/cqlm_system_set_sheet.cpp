@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "nvcommon/edition_mode.h"
 #include "nvcommon/oem_icon.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/resource_strings.h"
@@ -92,7 +93,7 @@ void CQLMSystemSetSheet::BuildPages() {
 void CQLMSystemSetSheet::RefreshPages() {
   const int mode = QLMFunction::GetQLMMode();
   const bool loggedIn = settings_window::IsUserLoggedIn(services_, core_);
-  if (mode == 3 && loggedIn != loggedIn_) {
+  if (mode == nvcommon::kEditionUICore && loggedIn != loggedIn_) {
     const std::vector<std::size_t> wanted = settings_window::PageList(table_, loggedIn, mode);
     const std::vector<std::size_t> current = RowsInSheet();
     // The leading pages both lists share stay; the rest is replaced, last

@@ -4,6 +4,7 @@
 
 #include "dialogs/repsonsion_dlg.h"
 #include "dialogs/unlock_password.h"
+#include "nvcommon/edition_mode.h"
 #include "nvcommon/login_user_loader.h"
 #include "nvcommon/nv_start_helper.h"
 #include "nvcommon/qlm_function.h"
@@ -27,7 +28,10 @@ constexpr int kNicknameId = 1033;
 constexpr int kAccountLinkId = 1034;
 constexpr std::size_t kNicknameMaxLength = 30;
 
-bool IsEditionWithoutAccountLink(int mode) { return mode == 1 || mode == 2 || mode == 21; }
+bool IsEditionWithoutAccountLink(int mode) {
+  return mode == nvcommon::kEditionPersonal || mode == nvcommon::kEditionMini ||
+         mode == nvcommon::kEditionMiniRY;
+}
 
 void ShowInformation(NativeWindow owner, const char* text, const char* caption) {
   ui::MessageBox(owner, QLMFunction::GetDefineString(text), QLMFunction::GetDefineString(caption),
@@ -129,7 +133,7 @@ void CQLMSystemSetGeneralPage::ReadModel() {
 }
 
 void CQLMSystemSetGeneralPage::ReadStartupFlags() {
-  if (QLMFunction::GetQLMMode() == 3) {
+  if (QLMFunction::GetQLMMode() == nvcommon::kEditionUICore) {
     QLMFunction::GetAppSetting(core_, AppKey::KSAutoStart, model_.startWithSystem);
     QLMFunction::GetAppSetting(core_, AppKey::KSServiceRun, model_.runAsService);
     return;

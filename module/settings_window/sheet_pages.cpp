@@ -1,5 +1,6 @@
 #include "settings_window/sheet_pages.h"
 
+#include "nvcommon/edition_mode.h"
 #include "nvcommon/qlm_function.h"
 #include "settings_window/general_page.h"
 
@@ -18,7 +19,8 @@ std::vector<std::size_t> PageList(const SheetPageTable& table, bool loggedIn, in
   std::vector<std::size_t> rows;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const SheetPageRow& entry = table[row];
-    if ((entry.lists & list) != 0 && (!entry.onlyInMode3 || mode == 3)) rows.push_back(row);
+    if ((entry.lists & list) != 0 && (!entry.onlyInMode3 || mode == nvcommon::kEditionUICore))
+      rows.push_back(row);
   }
   return rows;
 }

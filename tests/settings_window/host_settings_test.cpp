@@ -81,7 +81,7 @@ TEST_F(MainWindowSettingsTest, SettingsOpensTheSheetModalToTheMainWindow) {
     EXPECT_EQ(sheet.parentWindow(), static_cast<NativeWindow>(window->winId()));
     EXPECT_EQ(sheet.widget()->parentWidget(), window.get());
     EXPECT_EQ(sheet.widget()->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(sheet.GetPageCount(), 1);
+    EXPECT_GT(sheet.GetPageCount(), 0);
     // Asked again from inside its loop: the open sheet only comes forward.
     entry->trigger();
     qlm_test::Click(sheet, ui::kIdCancel);

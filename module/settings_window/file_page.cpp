@@ -4,7 +4,9 @@
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/resource_strings.h"
 #include "nvcommon/setting_catalogue.h"
+#include "qlm/find_service.h"
 #include "qlm/services.h"
+#include "qlm/setting.h"
 #include "ui/control.h"
 #include "ui/data_exchange.h"
 
@@ -33,9 +35,7 @@ CQLMSystemSetFilePage::~CQLMSystemSetFilePage() = default;
 void CQLMSystemSetFilePage::SetCore(qlm::IAppCore* core) { core_ = core; }
 
 bool CQLMSystemSetFilePage::HasSettingService() const {
-  void* place = nullptr;
-  return core_ != nullptr && core_->GetInterface(qlm::kServiceSetting, &place) == 0 &&
-         place != nullptr;
+  return qlm::FindHostService<qlm::IQLMSetting>(core_, qlm::kServiceSetting) != nullptr;
 }
 
 bool CQLMSystemSetFilePage::OnInitDialog() {

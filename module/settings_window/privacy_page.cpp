@@ -2,6 +2,7 @@
 
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
+#include "qlm/find_service.h"
 #include "qlm/host_services.h"
 #include "qlm/services.h"
 #include "ui/control.h"
@@ -15,8 +16,6 @@ constexpr int kWriteLogId = 1111;
 // The level the page stores for a ticked log box, and the lowest that shows it ticked.
 constexpr int kLogOnLevel = 10;
 constexpr int kLogOffLevel = 0;
-// What the module's start-up hands the host's log service as well.
-constexpr int kHostLogLevel = 200;
 
 using Model = CQLMSystemSetPrivacyPage::Model;
 
@@ -106,7 +105,6 @@ void CQLMSystemSetPrivacyPage::WriteModel() {
 void CQLMSystemSetPrivacyPage::WriteLogLevel() {
   const bool logging = GetItem<ui::CheckBox>(kWriteLogId).IsChecked();
   QLMFunction::SetAppSetting(core_, AppKey::KSAppLogLevel, logging ? kLogOnLevel : kLogOffLevel);
-  void* place = nullptr;
-  if (core_ != nullptr && core_->GetInterface(qlm::kServiceLog, &place) == 0 && place != nullptr)
-    static_cast<qlm::ILogService*>(place)->SetLogLevel(kHostLogLevel);
+  if (auto* log = qlm::FindHostService<qlm::ILogService>(core_, qlm::kServiceLog))
+    log->SetLogLevel(qlm::kLogLevelFromSettings);
 }

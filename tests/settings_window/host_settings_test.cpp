@@ -15,6 +15,7 @@
 #include "host/main_window_fixture.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"
+#include "ui/property_page.h"
 #include "ui/property_sheet.h"
 
 namespace {
@@ -96,6 +97,29 @@ TEST_F(MainWindowSettingsTest, LoggedOutTheEntryExplainsWhyNoSheetOpens) {
   EXPECT_TRUE(runtime->modalRuns().empty());
   ASSERT_EQ(runtime->messages().size(), 1u);
   EXPECT_EQ(runtime->messages()[0].owner, static_cast<NativeWindow>(window->winId()));
+}
+
+// What --events shows of the pages: the Privacy page's log switch taken by
+// the host's log service, and the Remote control page's event 705.
+TEST_F(MainWindowSettingsTest, TheHostTakesTheLogLevelAndSeesTheRemoteControlEvent) {
+  runtime->ExpectSheet([&](ui::PropertySheet& sheet) {
+    for (int index = 0; index < sheet.GetPageCount(); ++index) {
+      const int id = sheet.GetPage(index)->templateId();
+      if (id != 144 && id != 154) continue;
+      ASSERT_TRUE(sheet.SetActivePage(index));
+      if (id == 144) {
+        ASSERT_TRUE(qlm_test::SetChecked(*sheet.GetPage(index), 1111, true));
+      }
+    }
+    qlm_test::Click(sheet, ui::kIdOk);
+  });
+  window->OpenSettings();
+  qlm_test::ProcessPostedEvents();
+  EXPECT_THAT(
+      session.transcript().lines(),
+      ::testing::IsSupersetOf({"log_interface: level 200",
+                               "log_interface: log level 10 from KSAppLogLevel", "event 705 0 0"}));
+  EXPECT_EQ(session.transcript().lines().back(), "event 711 0 0") << "the sheet closed last";
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ Commands:
                        show WHAT (unlock-dialog, main-locked, main-unlocked,
                        settings-sheet, lock-reply-dialog,
                        setting-password-dialog) and save it as PNG; needs a
-                       display (e.g. Xvfb)
+                       display (e.g. Xvfb). settings-sheet takes --page N
 
   The lock state lives in the process: each qlm-host run starts unlocked,
   and a lock ends with the run.

@@ -55,7 +55,17 @@ TEST(SettingsCommandLineTest, ParsesTheSettingsCommandAndItsViews) {
     const host::ParseResult parsed = host::ParseCommandLine({"screenshot", view, "out.png"});
     EXPECT_TRUE(parsed.ok()) << parsed.error;
     EXPECT_EQ(parsed.options.screenshot, view);
+    EXPECT_EQ(parsed.options.page, -1);
   }
+  // The sheet can be shown at any of its pages.
+  const host::ParseResult atPage =
+      host::ParseCommandLine({"screenshot", "settings-sheet", "out.png", "--page", "3"});
+  EXPECT_TRUE(atPage.ok()) << atPage.error;
+  EXPECT_EQ(atPage.options.page, 3);
+  EXPECT_FALSE(
+      host::ParseCommandLine({"screenshot", "unlock-dialog", "out.png", "--page", "1"}).ok());
+  EXPECT_FALSE(
+      host::ParseCommandLine({"screenshot", "settings-sheet", "out.png", "--page", "x"}).ok());
 }
 
 class MainWindowSettingsTest : public host_test::MainWindowFixture {

@@ -124,7 +124,7 @@ TEST_F(VNCPageTest, EveryApplyRaises705AlsoWithoutAChange) {
     EXPECT_EQ(Events(qlm::kEventRemoteControlApplied).size(), 1u);
   });
   ASSERT_EQ(Events(qlm::kEventRemoteControlApplied).size(), 2u) << "Apply, then OK";
-  const qlm_test::RecordedEvent& event = Events(qlm::kEventRemoteControlApplied).back();
+  const qlm_test::RecordedEvent event = Events(qlm::kEventRemoteControlApplied).back();
   EXPECT_EQ(event.first, 0);
   EXPECT_EQ(event.second, 0);
   EXPECT_EQ(event.flag, 1);

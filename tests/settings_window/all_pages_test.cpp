@@ -7,6 +7,9 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <map>
 
 #include "ui/property_page.h"
@@ -98,6 +101,28 @@ TEST_F(AllPagesTest, TheSheetOpensOnTheAskedPage) {
         },
         index);
   }
+}
+
+TEST_F(AllPagesTest, EveryPageNameIsReadableWithoutScrollingInBothLanguages) {
+  for (const wchar_t* language : {L"en", L"zh_CN"}) {
+    SCOPED_TRACE(testing::Message() << language);
+    SelectLanguage(language);
+    OpenSheet([&](ui::PropertySheet& sheet) {
+      QTabBar* bar = sheet.widget()->findChild<QTabWidget*>()->tabBar();
+      ASSERT_EQ(bar->count(), sheet.GetPageCount());
+      EXPECT_EQ(sheet.GetTabTitle(0), Text("Tab_General")) << "in the language chosen";
+      for (auto* arrow : bar->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
+      for (int index = 0; index < bar->count(); ++index) {
+        SCOPED_TRACE(bar->tabText(index).toStdString());
+        EXPECT_EQ(bar->tabText(index).toStdWString(), sheet.GetTabTitle(index));
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(index)));
+        EXPECT_GE(bar->tabRect(index).width(),
+                  bar->fontMetrics().horizontalAdvance(bar->tabText(index)));
+      }
+      Click(sheet, ui::kIdCancel);
+    });
+  }
+  SelectLanguage(L"en");
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ Commands:
                        show WHAT (unlock-dialog, main-locked, main-unlocked,
                        settings-sheet, lock-reply-dialog,
                        setting-password-dialog) and save it as PNG; needs a
-                       display (e.g. Xvfb)
+                       display (e.g. Xvfb). settings-sheet takes --page N
 
   The lock state lives in the process: each qlm-host run starts unlocked,
   and a lock ends with the run.
@@ -57,8 +57,9 @@ Options:
   --nick NICK          the nickname of that user (default: the short UID)
   --events             after the command's output, print every event the
                        module sent, e.g. "event 701 KSAutoHideRun=1" or
-                       "event 703 0 1", and the log level and transport
-                       the module chose
+                       "event 703 0 1" ("event 705 0 0": the remote-control
+                       options were applied), the log level the host took
+                       from KSAppLogLevel, and the transport the module chose
   --launch PARAM       a launch parameter such as "-appStartup|0|<code>",
                        read by the module from the process arguments
   --module PATH        the module to load (default: ../lib/libqlmsetting.so

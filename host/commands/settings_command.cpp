@@ -85,9 +85,9 @@ bool IsSettingsView(const std::string& target) {
          target == "setting-password-dialog";
 }
 
-QPixmap CaptureSettingsView(const std::string& target, MainWindow& window) {
+QPixmap CaptureSettingsView(const std::string& target, int page, MainWindow& window) {
   const auto owner = static_cast<NativeWindow>(window.winId());
-  if (target == "settings-sheet") return CaptureModal([&] { window.OpenSettings(); });
+  if (target == "settings-sheet") return CaptureModal([&] { window.OpenSettingsAt(page); });
   if (target == "lock-reply-dialog") {
     qlm::IQLMSystemLock* lock = window.lockService();
     if (lock == nullptr) return {};

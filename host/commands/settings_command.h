@@ -20,8 +20,8 @@ int RunSettingsCommand(const HostOptions& options, int& argc, char** argv, std::
 
 // Whether `target` names one of the settings views of the screenshot command.
 bool IsSettingsView(const std::string& target);
-// Opens the view over `window`, grabs it once it is painted and closes it
-// again (as Cancel); a null picture when it did not open.
-QPixmap CaptureSettingsView(const std::string& target, MainWindow& window);
+// Opens the view over `window` (the sheet at `page`), grabs it once it is
+// painted and closes it again (as Cancel); a null picture when it did not open.
+QPixmap CaptureSettingsView(const std::string& target, int page, MainWindow& window);
 
 }  // namespace host

@@ -65,9 +65,10 @@ QWidget* ShownDialog() {
 }
 
 // The picture of `target` after the window was shown; null when it is missing.
-QPixmap Capture(const std::string& target, MainWindow& window) {
+QPixmap Capture(const HostOptions& options, MainWindow& window) {
+  const std::string& target = options.screenshot;
   if (target == "main-unlocked") return window.grab();
-  if (IsSettingsView(target)) return CaptureSettingsView(target, window);
+  if (IsSettingsView(target)) return CaptureSettingsView(target, options.page, window);
   const QRect area = window.frameGeometry();
   qlm::IQLMSystemLock* lock = window.lockService();
   if (lock == nullptr) return {};
@@ -107,7 +108,7 @@ int RunScreenshotCommand(const HostOptions& options, int& argc, char** argv, std
   window.show();
   CenterOnScreen(window);
   Settle(kSettleMs);
-  const QPixmap picture = Capture(options.screenshot, window);
+  const QPixmap picture = Capture(options, window);
   if (picture.isNull()) {
     err << "qlm-host: nothing to capture for " << options.screenshot << '\n';
     return kExitFailure;

@@ -27,7 +27,7 @@ std::optional<HostIdentity> IdentityFrom(const HostOptions& options) {
 HostSession::HostSession(const HostOptions& options, std::ostream& err)
     : options_(options),
       err_(err),
-      log_(transcript_),
+      log_(transcript_, core_),
       network_(transcript_, options.verbose ? &err : nullptr),
       data_(IdentityFrom(options)) {
   core_.SetEventObserver([this](const QueuedEvent& event) { transcript_.AddEvent(event); });
@@ -53,6 +53,7 @@ int HostSession::Start() {
   }
   module_->Startup(&core_);
   started_ = true;
+  log_.TakePendingLevel();
   Settle();
   if (options_.user) LogInStep();
   return kExitOk;

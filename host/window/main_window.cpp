@@ -254,10 +254,12 @@ void MainWindow::LogOut() {
   RefreshStatus();
 }
 
-void MainWindow::OpenSettings() {
+void MainWindow::OpenSettings() { OpenSettingsAt(-1); }
+
+void MainWindow::OpenSettingsAt(int page) {
   if (moduleStopped_) return;
   if (auto* settings = session_.core().Find<qlm::IQLMSystemSet>(qlm::kServiceSystemSet)) {
-    settings->ShowSettingsWnd(static_cast<NativeWindow>(winId()), -1);
+    settings->ShowSettingsWnd(static_cast<NativeWindow>(winId()), page);
   }
   RefreshStatus();
 }

@@ -43,6 +43,8 @@ class MainWindow : public QMainWindow {
   void LogOut();
   // Opens the module's settings sheet, modal to this window.
   void OpenSettings();
+  // The settings sheet at page `page` (-1: the sheet's own choice).
+  void OpenSettingsAt(int page);
   // Logs out, sends the quit event, shuts the module down and ends the loop.
   void Quit();
 

@@ -15,6 +15,17 @@ std::string NeedsUser(const HostOptions& options, const std::string& command) {
   return "'" + command + "' needs --user UID, the user whose unlock password to use";
 }
 
+// --page of `command`: a page number, 0 for the first page.
+std::string TakePage(HostOptions& options, const std::string& command) {
+  if (!options.pageText) return {};
+  const std::string& text = *options.pageText;
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+    return "'" + command + "': --page needs a page number (0 for the first page), not '" + text +
+           "'";
+  options.page = std::stoi(text);
+  return {};
+}
+
 }  // namespace
 
 std::optional<std::string> ParseWindowCommand(const std::vector<std::string>& words,
@@ -39,14 +50,7 @@ std::optional<std::string> ParseWindowCommand(const std::vector<std::string>& wo
   if (command == "settings") {
     options.command = Command::kSettings;
     if (std::string error = Unexpected(words, 1); !error.empty()) return error;
-    if (options.pageText) {
-      const std::string& text = *options.pageText;
-      if (text.empty() || text.size() > 4 ||
-          text.find_first_not_of("0123456789") != std::string::npos) {
-        return "'settings': --page needs a page number (0 for the first page), not '" + text + "'";
-      }
-      options.page = std::stoi(text);
-    }
+    if (std::string error = TakePage(options, command); !error.empty()) return error;
     if (!options.user)
       return std::string("'settings' needs --user UID, the user whose settings to edit");
     return std::string();
@@ -63,7 +67,9 @@ std::optional<std::string> ParseWindowCommand(const std::vector<std::string>& wo
     }
     options.screenshot = words[1];
     options.outputPath = words[2];
-    return std::string();
+    if (options.pageText && options.screenshot != "settings-sheet")
+      return std::string("'screenshot': --page goes with settings-sheet only");
+    return TakePage(options, command);
   }
   return std::nullopt;
 }

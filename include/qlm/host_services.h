@@ -5,6 +5,10 @@
 
 namespace qlm {
 
+// The level the module hands "log_interface" when the log setting may have
+// changed: the host takes its log level from KSAppLogLevel again.
+inline constexpr int kLogLevelFromSettings = 200;
+
 // The service "log_interface".
 class ILogService {
  public:

@@ -24,7 +24,6 @@ namespace qlm_module {
 namespace {
 
 constexpr int kLogLevelBufferSize = 40960;
-constexpr int kHostLogLevel = 200;
 
 // The product configuration can ask for the client's system service to be
 // set up so that it starts the application.
@@ -49,7 +48,7 @@ void PassLogLevelOn(ModuleContext& module) {
                         kLogLevelBufferSize);
   if (nvcommon::ParseCInteger(level) <= 0) return;
   if (auto* log = qlm::FindHostService<qlm::ILogService>(module.core, qlm::kServiceLog)) {
-    log->SetLogLevel(kHostLogLevel);
+    log->SetLogLevel(qlm::kLogLevelFromSettings);
   }
 }
 

@@ -2,7 +2,10 @@
 
 #include "nvcommon/edition_mode.h"
 #include "nvcommon/qlm_function.h"
+#include "settings_window/file_page.h"
 #include "settings_window/general_page.h"
+#include "settings_window/privacy_page.h"
+#include "settings_window/vnc_page.h"
 
 namespace settings_window {
 
@@ -10,6 +13,15 @@ SheetPageTable DefaultSheetPages() {
   SheetPageTable table;
   table.push_back({kLoggedInList, false, false, [](qlm_module::ModuleServices& services) {
                      return std::make_unique<CQLMSystemSetGeneralPage>(services);
+                   }});
+  table.push_back({kLoggedInList, false, false, [](qlm_module::ModuleServices& services) {
+                     return std::make_unique<CQLMSystemSetPrivacyPage>(services);
+                   }});
+  table.push_back({kLoggedInList, false, false, [](qlm_module::ModuleServices& services) {
+                     return std::make_unique<CQLMSystemSetFilePage>(services);
+                   }});
+  table.push_back({kLoggedInList, false, false, [](qlm_module::ModuleServices& services) {
+                     return std::make_unique<CQLMSystemSetVNCPage>(services);
                    }});
   return table;
 }

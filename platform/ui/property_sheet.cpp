@@ -28,6 +28,10 @@ LoadedTemplate PropertySheet::BuildWindow(QWidget* parentWidget) {
   auto window = std::make_unique<DialogWindow>(parentWidget);
   auto* layout = new QVBoxLayout(window.get());
   auto* tabs = new QTabWidget(window.get());
+  // Every page's name stays whole and in view: the sheet is never narrower
+  // than its row of tabs, so the bar needs no scroll arrows.
+  tabs->setUsesScrollButtons(false);
+  tabs->setElideMode(Qt::ElideNone);
   layout->addWidget(tabs);
   // The toolkit's standard buttons, in the platform's order and language.
   auto* buttons = new QDialogButtonBox(

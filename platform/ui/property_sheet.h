@@ -7,7 +7,8 @@
 // close box and a posted close apply nothing. Pages are created when they
 // are first shown. Hooks: OnCreate (the window exists, no page yet),
 // OnInitDialog (the base shows the start page), OnDestroy (before the pages'
-// windows go).
+// windows go). The sheet is at least as wide as its row of tabs, so every
+// tab title is shown whole.
 #pragma once
 
 #include <QPointer>

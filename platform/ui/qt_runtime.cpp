@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <cstdio>
 #include <string>
@@ -81,6 +82,19 @@ int QtRuntime::RunModal(Dialog& dialog) {
     if (QDialog* window = dialog.modalWindow()) window->exec();
   }
   return dialog.EndModal();
+}
+
+std::optional<std::wstring> QtRuntime::ChooseFolder(const FolderRequest& request) {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+    std::fprintf(stderr, "%s: no display to choose a folder on\n",
+                 CStrConv::unicode_2_utf8(request.title).c_str());
+    return std::nullopt;
+  }
+  const QString chosen = QFileDialog::getExistingDirectory(
+      ResolveWindow(request.owner), QString::fromStdWString(request.title),
+      QString::fromStdWString(request.startFolder), QFileDialog::ShowDirsOnly);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen.toStdWString();
 }
 
 }  // namespace ui

@@ -19,6 +19,8 @@ Installed& State() {
 
 }  // namespace
 
+std::optional<std::wstring> Runtime::ChooseFolder(const FolderRequest&) { return std::nullopt; }
+
 Runtime& CurrentRuntime() {
   Installed& state = State();
   if (state.replacement) return *state.replacement;

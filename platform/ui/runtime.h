@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "qlm/types.h"
@@ -44,6 +45,13 @@ struct MessageRequest {
   unsigned style = kIconNone | kButtonsOk;
 };
 
+// A folder chooser: `startFolder` is where it opens (the folder shown now).
+struct FolderRequest {
+  NativeWindow owner = 0;
+  std::wstring title;
+  std::wstring startFolder;
+};
+
 class Dialog;  // ui/dialog.h
 
 class Runtime {
@@ -53,6 +61,9 @@ class Runtime {
   virtual int ShowMessage(const MessageRequest& request) = 0;
   // Runs `dialog` modally until it ends; its result.
   virtual int RunModal(Dialog& dialog) = 0;
+  // Lets the user choose a folder; the chosen folder as the chooser gives
+  // it, or nullopt when cancelled. A runtime without a chooser cancels.
+  virtual std::optional<std::wstring> ChooseFolder(const FolderRequest& request);
 };
 
 // The installed runtime; a QtRuntime until another is installed.

@@ -89,7 +89,8 @@ TEST_F(HostCommandLine, TheLogLevelTheModuleChoosesIsReported) {
   ASSERT_EQ(RunHost({"set", "app", "KSAppLogLevel", "5"}).exitCode, 0);
   ProcessResult result = RunHost({"--events", "events"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, "log_interface: level 200\n");
+  EXPECT_EQ(result.out,
+            "log_interface: level 200\nlog_interface: log level 5 from KSAppLogLevel\n");
 }
 
 struct UsageCase {

@@ -36,10 +36,12 @@ std::set<std::string> TableKeys(const std::string& language) {
 }
 
 // Words joined by underscores, as resource keys are named; setting keys
-// (KS...) share the shape and are left out.
+// (KS...) and the product configuration's remote-control names
+// (ADVRCCfg_...) share the shape and are left out.
 bool LooksLikeResourceKey(const std::string& text) {
   static const std::regex shape("[A-Z][A-Za-z0-9]*(_[A-Za-z0-9]+)+_?");
-  return std::regex_match(text, shape) && text.rfind("KS", 0) != 0;
+  return std::regex_match(text, shape) && text.rfind("KS", 0) != 0 &&
+         text.rfind("ADVRCCfg_", 0) != 0;
 }
 
 std::set<std::string> MatchesIn(const fs::path& folder, const std::set<std::string>& extensions,

@@ -15,6 +15,7 @@
 #include "host/main_window_fixture.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"
+#include "ui/property_page.h"
 #include "ui/property_sheet.h"
 
 namespace {
@@ -54,7 +55,17 @@ TEST(SettingsCommandLineTest, ParsesTheSettingsCommandAndItsViews) {
     const host::ParseResult parsed = host::ParseCommandLine({"screenshot", view, "out.png"});
     EXPECT_TRUE(parsed.ok()) << parsed.error;
     EXPECT_EQ(parsed.options.screenshot, view);
+    EXPECT_EQ(parsed.options.page, -1);
   }
+  // The sheet can be shown at any of its pages.
+  const host::ParseResult atPage =
+      host::ParseCommandLine({"screenshot", "settings-sheet", "out.png", "--page", "3"});
+  EXPECT_TRUE(atPage.ok()) << atPage.error;
+  EXPECT_EQ(atPage.options.page, 3);
+  EXPECT_FALSE(
+      host::ParseCommandLine({"screenshot", "unlock-dialog", "out.png", "--page", "1"}).ok());
+  EXPECT_FALSE(
+      host::ParseCommandLine({"screenshot", "settings-sheet", "out.png", "--page", "x"}).ok());
 }
 
 class MainWindowSettingsTest : public host_test::MainWindowFixture {
@@ -81,7 +92,7 @@ TEST_F(MainWindowSettingsTest, SettingsOpensTheSheetModalToTheMainWindow) {
     EXPECT_EQ(sheet.parentWindow(), static_cast<NativeWindow>(window->winId()));
     EXPECT_EQ(sheet.widget()->parentWidget(), window.get());
     EXPECT_EQ(sheet.widget()->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(sheet.GetPageCount(), 1);
+    EXPECT_GT(sheet.GetPageCount(), 0);
     // Asked again from inside its loop: the open sheet only comes forward.
     entry->trigger();
     qlm_test::Click(sheet, ui::kIdCancel);
@@ -96,6 +107,29 @@ TEST_F(MainWindowSettingsTest, LoggedOutTheEntryExplainsWhyNoSheetOpens) {
   EXPECT_TRUE(runtime->modalRuns().empty());
   ASSERT_EQ(runtime->messages().size(), 1u);
   EXPECT_EQ(runtime->messages()[0].owner, static_cast<NativeWindow>(window->winId()));
+}
+
+// What --events shows of the pages: the Privacy page's log switch taken by
+// the host's log service, and the Remote control page's event 705.
+TEST_F(MainWindowSettingsTest, TheHostTakesTheLogLevelAndSeesTheRemoteControlEvent) {
+  runtime->ExpectSheet([&](ui::PropertySheet& sheet) {
+    for (int index = 0; index < sheet.GetPageCount(); ++index) {
+      const int id = sheet.GetPage(index)->templateId();
+      if (id != 144 && id != 154) continue;
+      ASSERT_TRUE(sheet.SetActivePage(index));
+      if (id == 144) {
+        ASSERT_TRUE(qlm_test::SetChecked(*sheet.GetPage(index), 1111, true));
+      }
+    }
+    qlm_test::Click(sheet, ui::kIdOk);
+  });
+  window->OpenSettings();
+  qlm_test::ProcessPostedEvents();
+  EXPECT_THAT(
+      session.transcript().lines(),
+      ::testing::IsSupersetOf({"log_interface: level 200",
+                               "log_interface: log level 10 from KSAppLogLevel", "event 705 0 0"}));
+  EXPECT_EQ(session.transcript().lines().back(), "event 711 0 0") << "the sheet closed last";
 }
 
 }  // namespace

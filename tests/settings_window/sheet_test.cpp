@@ -126,10 +126,11 @@ TEST_F(SheetTest, WithNobodyLoggedInThereIsNoPageSoNoSheet) {
   }
 }
 
-TEST_F(SheetTest, LoggedInTheSheetHoldsTheGeneralPageAsItsOwnWindow) {
+TEST_F(SheetTest, LoggedInTheSheetHoldsTheUsersPagesAsItsOwnWindow) {
   EXPECT_EQ(OpenSheet([&](ui::PropertySheet& sheet) {
-              EXPECT_EQ(sheet.GetPageCount(), 1);
-              EXPECT_EQ(sheet.GetTabTitle(0), Text("Tab_General"));
+              EXPECT_THAT(TabTitles(sheet),
+                          ElementsAre(Text("Tab_General"), Text("Tab_Privacy"), Text("Tab_File"),
+                                      Text("Tab_Remote_Control")));
               EXPECT_EQ(sheet.GetWindowText(), Text("Sheet_Caption_Settings"));
               EXPECT_EQ(window().openSheet(), &sheet);
               QWidget* top = sheet.widget();
@@ -250,7 +251,7 @@ TEST_F(SheetTest, AChangedUserSettingRedrawsTheStatePageOnly) {
 TEST_F(SheetTest, InMode3ALogoutLeavesNoPageAndTheSheetCloses) {
   WriteProductConfig("QLMMode=3\n");
   EXPECT_EQ(OpenSheet([&](ui::PropertySheet& sheet) {
-              ASSERT_EQ(sheet.GetPageCount(), 1);
+              ASSERT_GT(sheet.GetPageCount(), 0);
               LogOut(false);
               core.Send(qlm::kEventPagesRefresh);
               EXPECT_EQ(sheet.GetPageCount(), 0);

@@ -5,6 +5,7 @@
 #include "nvcommon/resource_strings.h"
 #include "nvcommon/setting_catalogue.h"
 #include "settings/cqlm_setting.h"
+#include "settings_window/sheet_pages.h"
 #include "ui/property_page.h"
 
 namespace window_test {
@@ -97,6 +98,32 @@ int WindowTest::OpenSheet(qlm_test::ScriptedRuntime::SheetScript script, int pag
   return service().ShowSettingsWnd(0, page);
 }
 
+int WindowTest::SheetIndexOf(int templateId) {
+  const settings_window::SheetPageTable table = settings_window::DefaultSheetPages();
+  const std::vector<std::size_t> rows =
+      settings_window::PageList(table, true, QLMFunction::GetQLMMode());
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    if (table[rows[index]].create(module)->templateId() == templateId)
+      return static_cast<int>(index);
+  }
+  return -1;
+}
+
+void WindowTest::WithSheetPage(int templateId,
+                               std::function<void(ui::PropertySheet&, ui::Dialog&)> script) {
+  const int index = SheetIndexOf(templateId);
+  ASSERT_GE(index, 0) << "no page of template " << templateId;
+  OpenSheet(
+      [&](ui::PropertySheet& sheet) {
+        ASSERT_EQ(sheet.GetActiveIndex(), index);
+        ui::Dialog& page = PageOf(sheet, index);
+        ASSERT_EQ(page.templateId(), templateId);
+        script(sheet, page);
+        if (!sheet.IsEnded()) qlm_test::Click(sheet, ui::kIdOk);
+      },
+      index);
+}
+
 std::vector<std::wstring> WindowTest::ChangedKeys() const {
   std::vector<std::wstring> keys;
   for (const qlm_test::RecordedEvent& event : core.events) {
@@ -113,6 +140,16 @@ ui::Dialog& PageOf(ui::PropertySheet& sheet, int index) {
   ui::PropertyPage* page = sheet.GetPage(index);
   EXPECT_NE(page, nullptr);
   return *page;
+}
+
+ui::Dialog& ShowPage(ui::PropertySheet& sheet, int templateId) {
+  for (int index = 0; index < sheet.GetPageCount(); ++index) {
+    if (sheet.GetPage(index)->templateId() != templateId) continue;
+    EXPECT_TRUE(sheet.SetActivePage(index));
+    return *sheet.GetPage(index);
+  }
+  ADD_FAILURE() << "the sheet has no page of template " << templateId;
+  return PageOf(sheet, 0);
 }
 
 }  // namespace window_test

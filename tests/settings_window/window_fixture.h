@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ class WindowTest : public ::testing::Test {
   qlm::IQLMSystemLock& lock();
   // Runs the sheet with `script`; ShowSettingsWnd's result.
   int OpenSheet(qlm_test::ScriptedRuntime::SheetScript script, int page = -1);
+  // The index the page of template `templateId` has in the sheet that
+  // opens now (logged in, the current edition mode); -1 for none.
+  int SheetIndexOf(int templateId);
+  // Opens the sheet on the page of `templateId` (so no other page is made
+  // or applied), runs `script` on it and ends with OK unless it ended.
+  void WithSheetPage(int templateId, std::function<void(ui::PropertySheet&, ui::Dialog&)> script);
   // Message box texts shown so far, as resource keys' texts.
   std::vector<std::wstring> Messages() const { return runtime->messageTexts(); }
   std::vector<qlm_test::RecordedEvent> Events(int code) const { return core.EventsWithCode(code); }
@@ -71,5 +78,8 @@ class WindowTest : public ::testing::Test {
 std::wstring Text(const char* key);
 // Page `index` of a sheet, as a dialog a script can drive.
 ui::Dialog& PageOf(ui::PropertySheet& sheet, int index = 0);
+// The sheet's page built from template `templateId`, made the active one
+// (so it exists); a failure when the sheet has none.
+ui::Dialog& ShowPage(ui::PropertySheet& sheet, int templateId);
 
 }  // namespace window_test

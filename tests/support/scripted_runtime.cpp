@@ -65,6 +65,9 @@ class ForwardingRuntime : public ui::Runtime {
     return target_.ShowMessage(request);
   }
   int RunModal(ui::Dialog& dialog) override { return target_.RunModal(dialog); }
+  std::optional<std::wstring> ChooseFolder(const ui::FolderRequest& request) override {
+    return target_.ChooseFolder(request);
+  }
 
  private:
   ScriptedRuntime& target_;
@@ -103,6 +106,21 @@ int ScriptedRuntime::ShowMessage(const ui::MessageRequest& request) {
   if (answers_.empty()) return DefaultAnswer(request.style);
   const int answer = answers_.front();
   answers_.pop_front();
+  return answer;
+}
+
+void ScriptedRuntime::AnswerFolder(std::optional<std::wstring> folder) {
+  folderAnswers_.push_back(std::move(folder));
+}
+
+std::optional<std::wstring> ScriptedRuntime::ChooseFolder(const ui::FolderRequest& request) {
+  folderRequests_.push_back(request);
+  if (folderAnswers_.empty()) {
+    failures_.push_back("a folder chooser ran without an answer");
+    return std::nullopt;
+  }
+  std::optional<std::wstring> answer = std::move(folderAnswers_.front());
+  folderAnswers_.pop_front();
   return answer;
 }
 

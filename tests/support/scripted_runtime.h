@@ -4,13 +4,14 @@
 // below: typing, clicks, keys, all through the real widgets and signals).
 // The dialog must end by its own logic; one left open is cancelled and
 // recorded as a failure. A modal run started from inside a script (a handler
-// opening another dialog) takes the next script. Message boxes are recorded
-// and answered from a queue.
+// opening another dialog) takes the next script. Message boxes and folder
+// choosers are recorded and answered from queues.
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,12 +42,17 @@ class ScriptedRuntime : public ui::Runtime {
   // The answer of the next message box; without one a box answers OK (Yes
   // for a Yes/No box).
   void AnswerMessage(int result);
+  // The answer of the next folder chooser: a folder, or nullopt for Cancel.
+  // A chooser without an answer is cancelled and recorded as a failure.
+  void AnswerFolder(std::optional<std::wstring> folder);
 
   int ShowMessage(const ui::MessageRequest& request) override;
   int RunModal(ui::Dialog& dialog) override;
+  std::optional<std::wstring> ChooseFolder(const ui::FolderRequest& request) override;
 
   const std::vector<ui::MessageRequest>& messages() const { return messages_; }
   std::vector<std::wstring> messageTexts() const;
+  const std::vector<ui::FolderRequest>& folderRequests() const { return folderRequests_; }
   // What went wrong, readable: "dialog 129 was left open by its script",
   // "dialog 157 ran without a script".
   const std::vector<std::string>& failures() const { return failures_; }
@@ -59,6 +65,8 @@ class ScriptedRuntime : public ui::Runtime {
  private:
   std::deque<DialogScript> scripts_;
   std::deque<int> answers_;
+  std::deque<std::optional<std::wstring>> folderAnswers_;
+  std::vector<ui::FolderRequest> folderRequests_;
   std::vector<ui::MessageRequest> messages_;
   std::vector<std::string> failures_;
   std::vector<int> modalRuns_;

@@ -1,9 +1,11 @@
 // A host without a QApplication (the command line): message boxes go to
-// stderr with their default answer, and no window can be made.
+// stderr with their default answer, a folder chooser is cancelled, and no
+// window can be made.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
+#include "nvcommon/browse_folder.h"
 #include "support/test_environment.h"
 #include "ui/dialog.h"
 #include "ui/native_window.h"
@@ -44,6 +46,14 @@ TEST(HeadlessTest, NoWindowCanBeMadeOrFound) {
   EXPECT_FALSE(ui::IsWindow(1));
   EXPECT_FALSE(ui::PostClose(1));
   EXPECT_EQ(QCoreApplication::instance(), nullptr);
+}
+
+TEST(HeadlessTest, AFolderChooserCountsAsCancelled) {
+  std::wstring path = L"/kept/";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(QLMFunction::BrowseFolder(0, L"Pick one", path));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Pick one"), std::string::npos);
+  EXPECT_EQ(path, L"/kept/");
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 // pages added, removed and switched while the sheet is open.
 #include "ui/property_sheet.h"
 
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
 
+#include "nvcommon/resource_strings.h"
 #include "support/scripted_runtime.h"
 #include "ui/data_exchange.h"
 #include "ui/native_window.h"
@@ -322,6 +325,43 @@ TEST_F(PropertySheetTest, SheetOfNoPages) {
     Click(sheet, ui::kIdOk);
   });
   EXPECT_EQ(empty.DoModal(), ui::kResultOk);
+}
+
+// A sheet of the seven settings pages, titled in either language, shows
+// every title whole at the size it opens with: no scroll arrows, no tab cut.
+TEST_F(PropertySheetTest, EveryTabTitleIsReadableAtTheDefaultSize) {
+  const char* const keys[] = {"Tab_State", "Tab_General",        "Tab_Safety_Policy", "Tab_Privacy",
+                              "Tab_File",  "Tab_Remote_Control", "Tab_Proxy"};
+  for (const char* locale : {"en_US.UTF-8", "zh_CN.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    env_.SetVariable("LC_ALL", locale);
+    nvcommon::SelectLanguage(nullptr);
+    Log log;
+    RecordingSheet sheet(log, 3);
+    std::vector<std::unique_ptr<RecordingPage>> pages;
+    for (const char* key : keys) {
+      pages.push_back(std::make_unique<RecordingPage>(kFirstPage, key, log));
+      ASSERT_TRUE(sheet.AddPage(pages.back().get()));
+      sheet.SetTabTitle(sheet.GetPageCount() - 1, QLMFunction::GetDefineString(key));
+    }
+    runtime().ExpectSheet([&](ui::PropertySheet& shown) {
+      QTabBar* bar = Tabs(shown)->tabBar();
+      EXPECT_EQ(shown.GetActiveIndex(), 3) << "opens on the asked page";
+      EXPECT_EQ(Tabs(shown)->currentIndex(), 3);
+      for (auto* arrow : bar->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
+      for (int i = 0; i < bar->count(); ++i) {
+        SCOPED_TRACE(bar->tabText(i).toStdString());
+        const QRect tab = bar->tabRect(i);
+        EXPECT_TRUE(bar->rect().contains(tab)) << "the whole tab is on the bar";
+        EXPECT_GE(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
+      }
+      EXPECT_LE(bar->mapTo(shown.widget(), bar->rect().bottomRight()).x(), shown.widget()->width());
+      Click(shown, ui::kIdCancel);
+    });
+    sheet.DoModal();
+  }
+  env_.SetVariable("LC_ALL", "en_US.UTF-8");
+  nvcommon::SelectLanguage(nullptr);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ TEST(EventLines, ShowKeyAndValueOrTheNumbersAndHideSecrets) {
       {701, L"KSProxyPasswd", L"", 0, 0, "event 701 KSProxyPasswd="},
       {709, nullptr, L"Alice", 0, 0, "event 709 0 Alice"},
       {703, nullptr, nullptr, 0, 1, "event 703 0 1"},
+      {705, nullptr, nullptr, 0, 0, "event 705 0 0"},
       {711, nullptr, nullptr, 0, 0, "event 711 0 0"},
   };
   for (const auto& c : cases) {

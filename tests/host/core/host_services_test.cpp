@@ -7,6 +7,7 @@
 
 #include "commands/transcript.h"
 #include "core/data_core.h"
+#include "core/host_core.h"
 #include "core/log_service.h"
 #include "core/net_network.h"
 #include "qlm/events.h"
@@ -97,15 +98,21 @@ TEST(HostNetwork, RequestsAreLoggedWhenVerboseAndReleased) {
 
 TEST(HostNetwork, TransportAndLogLevelAreRememberedAndReported) {
   Transcript transcript;
+  HostCore core;
   HostNetwork network(transcript, nullptr);
-  HostLogService log(transcript);
+  HostLogService log(transcript, core);
   EXPECT_FALSE(network.transport().has_value());
   network.SetTransport(0);
-  log.SetLogLevel(200);
+  log.SetLogLevel(3);
   EXPECT_EQ(network.transport(), 0);
-  EXPECT_EQ(log.level(), 200);
+  EXPECT_EQ(log.level(), 3);
+  // Without the module's settings the level from the settings waits.
+  log.SetLogLevel(qlm::kLogLevelFromSettings);
+  log.TakePendingLevel();
+  EXPECT_EQ(log.level(), 3);
   EXPECT_EQ(transcript.lines(),
-            (std::vector<std::string>{"net_network: transport 0", "log_interface: level 200"}));
+            (std::vector<std::string>{"net_network: transport 0", "log_interface: level 3",
+                                      "log_interface: level 200"}));
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ void BM_OpenSheetUntilFirstPageShown(benchmark::State& state) {
   ui::InstallRuntime(std::move(timing));
 
   qlm_bench::BenchHost host;
-  qlm_module::Startup(&host);
+  qlm_module::ModuleContext module;
+  qlm_module::Startup(module, &host);
   host.Send(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
   auto* window = host.Find<qlm::IQLMSystemSet>(qlm::kServiceSystemSet);
 
@@ -74,7 +75,7 @@ void BM_OpenSheetUntilFirstPageShown(benchmark::State& state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  qlm_module::Shutdown();
+  qlm_module::Shutdown(module);
   ui::InstallRuntime(nullptr);
 }
 BENCHMARK(BM_OpenSheetUntilFirstPageShown)

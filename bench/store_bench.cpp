@@ -23,6 +23,7 @@
 #include "common/markup.h"
 #include "common/str_conv.h"
 #include "counting_file_system.h"
+#include "frame/event_handler.h"
 #include "frame/module_context.h"
 #include "nvcommon/setting_catalogue.h"
 #include "os/registry.h"
@@ -46,26 +47,29 @@ std::string ReadBytes(const std::filesystem::path& path) {
 struct World {
   World() {
     module.core = &host;
-    store = std::make_unique<CQLMSetting>(
+    module.store = std::make_unique<CQLMSetting>(
         module, fs, os::RegistryHive(fs, folders.root().string() + "/registry/"),
         [] { return std::wstring(L"qlm-host"); });
-    host.RegisterInterface(qlm::kServiceSetting, static_cast<qlm::IQLMSetting*>(store.get()));
-    host.AddHandler(qlm::kEventHandlerKind, static_cast<qlm::IEventHandler*>(store.get()));
+    store = module.store.get();
+    module.events = std::make_unique<qlm_module::ModuleEventHandler>(module);
+    host.RegisterInterface(qlm::kServiceSetting, static_cast<qlm::IQLMSetting*>(store));
+    host.AddHandler(qlm::kEventHandlerKind, module.events.get());
     store->LoadAppSettings();
     host.Send(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
     store->SetAppConfig(kAppKey, kValueA, 0);
     store->SetUserConfig(kUserKey, kValueA, 0);
   }
   ~World() {
-    host.RemoveHandler(static_cast<qlm::IEventHandler*>(store.get()));
-    store.reset();
+    host.RemoveHandler(module.events.get());
+    module.events.reset();
+    module.store.reset();
   }
 
   BenchFolders folders;
   BenchHost host;
   CountingFileSystem fs;
   qlm_module::ModuleContext module;
-  std::unique_ptr<CQLMSetting> store;
+  CQLMSetting* store = nullptr;
 };
 
 World& TheWorld() {

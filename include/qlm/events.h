@@ -24,6 +24,14 @@ inline constexpr int kLoginStatePending = 2;
 inline constexpr int kLoginStateLoggedIn = 4;
 inline constexpr int kLoginStateLoggedOut = 6;
 
+// Whether the arguments of `code` are wide texts (key and value, or 0 and
+// the nickname), which live only while NotifyEvent runs: a host that
+// delivers later must copy them.
+constexpr bool EventCarriesText(int code) {
+  return code == kEventAppSettingChanged || code == kEventUserSettingChanged ||
+         code == kEventNicknameChanged || code == kEventStartupModeChanged;
+}
+
 // The kind the module subscribes its handler with.
 inline constexpr int kEventHandlerKind = 3;
 // The flag the module passes to NotifyEvent.

@@ -5,6 +5,14 @@
 
 namespace qlm {
 
+// What the lock's operations answer.
+inline constexpr int kLockOk = 0;
+// The dialog was cancelled, the password was wrong, the client stays
+// locked, or no unlock password is held.
+inline constexpr int kLockFailed = -1;
+// Lock() without an unlock password.
+inline constexpr int kLockNoPassword = -101;
+
 class IQLMSystemLock {
  public:
   virtual int ShowLockDialog(NativeWindow owner) = 0;  // 0 OK, else -1

@@ -5,14 +5,17 @@
 #include <vector>
 
 #include "common/file_system.h"
-#include "frame/find_service.h"
+#include "frame/event_handler.h"
 #include "frame/module_context.h"
 #include "nvcommon/c_integer.h"
 #include "nvcommon/nv_start_helper.h"
 #include "nvcommon/qlm_function.h"
+#include "nvcommon/setting_catalogue.h"
+#include "nvcommon/setting_reader.h"
 #include "os/environment.h"
 #include "os/registry.h"
 #include "qlm/events.h"
+#include "qlm/find_service.h"
 #include "qlm/host_services.h"
 #include "qlm/services.h"
 #include "settings/cqlm_setting.h"
@@ -40,10 +43,12 @@ void SetUpServiceAutoStart() {
 }
 
 void PassLogLevelOn(ModuleContext& module) {
-  std::vector<wchar_t> buffer(kLogLevelBufferSize, L'\0');
-  module.store->GetAppConfig(L"KSAppLogLevel", buffer.data(), kLogLevelBufferSize, L"0");
-  if (nvcommon::ParseCInteger(buffer.data()) <= 0) return;
-  if (auto* log = FindHostService<qlm::ILogService>(module.core, qlm::kServiceLog)) {
+  std::wstring level;
+  nvcommon::ReadSetting(*module.store, nvcommon::SettingFamily::kApplication,
+                        nvcommon::AppKeyName(AppKey::KSAppLogLevel), L"0", level,
+                        kLogLevelBufferSize);
+  if (nvcommon::ParseCInteger(level) <= 0) return;
+  if (auto* log = qlm::FindHostService<qlm::ILogService>(module.core, qlm::kServiceLog)) {
     log->SetLogLevel(kHostLogLevel);
   }
 }
@@ -62,8 +67,7 @@ void Publish(ModuleContext& module) {
 
 }  // namespace
 
-int Startup(qlm::IAppCore* core) {
-  ModuleContext& module = Module();
+int Startup(ModuleContext& module, qlm::IAppCore* core) {
   module.core = core;
   if (!module.store) {
     module.store = std::make_unique<CQLMSetting>(module, common::RealFileSystem(),
@@ -72,24 +76,23 @@ int Startup(qlm::IAppCore* core) {
   module.store->LoadAppSettings();
   if (!module.lock) module.lock = CreateLockService(module);
   if (!module.window) module.window = CreateSettingsWindowService(module);
+  if (!module.events) module.events = std::make_unique<ModuleEventHandler>(module);
 
   SetUpServiceAutoStart();
   PassLogLevelOn(module);
   Publish(module);
 
-  if (auto* events = FindHostService<qlm::IEventManager>(core, qlm::kServiceEventManager)) {
-    events->AddHandler(qlm::kEventHandlerKind,
-                       static_cast<qlm::IEventHandler*>(module.store.get()));
+  if (auto* events = qlm::FindHostService<qlm::IEventManager>(core, qlm::kServiceEventManager)) {
+    events->AddHandler(qlm::kEventHandlerKind, module.events.get());
   }
   return 0;
 }
 
-int Shutdown() {
-  ModuleContext& module = Module();
-  if (module.store) {
+int Shutdown(ModuleContext& module) {
+  if (module.events) {
     if (auto* events =
-            FindHostService<qlm::IEventManager>(module.core, qlm::kServiceEventManager)) {
-      events->RemoveHandler(static_cast<qlm::IEventHandler*>(module.store.get()));
+            qlm::FindHostService<qlm::IEventManager>(module.core, qlm::kServiceEventManager)) {
+      events->RemoveHandler(module.events.get());
     }
   }
   if (module.window) module.window->Published().CloseSettingsWnd();
@@ -98,6 +101,7 @@ int Shutdown() {
     module.lock.reset();
   }
   module.window.reset();
+  module.events.reset();
   module.store.reset();
   // The host's core may go away with the module; nothing reaches it now.
   module.core = nullptr;

@@ -1,5 +1,6 @@
 #include "frame/module_context.h"
 
+#include "frame/event_handler.h"
 #include "settings/cqlm_setting.h"
 
 namespace qlm_module {
@@ -7,16 +8,10 @@ namespace qlm_module {
 ModuleContext::ModuleContext() = default;
 ModuleContext::~ModuleContext() = default;
 
-ModuleContext& Module() {
-  // A function-local object: made on first use, destroyed when the library
-  // is unloaded, after Dll_Shutdown has emptied it.
-  static ModuleContext context;
-  return context;
-}
+qlm::IQLMSetting* ModuleContext::settingStore() const { return store.get(); }
 
-qlm::IAppCore* Core() { return Module().core; }
-CQLMSetting* Store() { return Module().store.get(); }
-LockService* Lock() { return Module().lock.get(); }
-SettingsWindowService* SettingsWindow() { return Module().window.get(); }
+bool ModuleContext::IsManagedSetting(std::wstring_view key) const {
+  return store != nullptr && store->IsManagedSetting(key);
+}
 
 }  // namespace qlm_module

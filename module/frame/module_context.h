@@ -1,77 +1,50 @@
-// Module-wide state: the host core and the module's three services, one of
-// each, made by Dll_Startup and destroyed by Dll_Shutdown. Every other folder
-// of the module reaches them through the accessors below; each may be null
-// (before start-up, after shutdown, or while a service is not part of the
-// build), and callers skip the work that needs an absent one.
+// The module's owning context: the host core and the module's services, one
+// of each, made by Startup and destroyed by Shutdown. The lower folders see
+// it only as a ModuleServices view handed to their constructors; the frame
+// (and a test that builds its own context) reaches the members directly.
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "qlm/app_core.h"
-#include "qlm/system_lock.h"
-#include "qlm/system_set.h"
+#include "services/lock_service.h"
+#include "services/module_services.h"
+#include "services/settings_window_service.h"
 
 class CQLMSetting;
-class CDlgQLMSettingUnlock;
 
 namespace qlm_module {
 
-// What the frame and the store's event handler need from the lock service
-// beyond the interface it publishes.
-class LockService {
- public:
-  virtual ~LockService() = default;
-  // What "systemlock_interface" publishes.
-  virtual qlm::IQLMSystemLock& Published() = 0;
-  // Closes a held unlock window that still exists and forgets it. kPost does
-  // not wait for the window (logout, quit, shutdown); kSend returns after the
-  // window has handled the close (desktop switch).
-  enum class CloseMode { kPost, kSend };
-  virtual void CloseUnlockWindow(CloseMode mode) = 0;
-};
+class ModuleEventHandler;
 
-// What the frame and the event handler need from the settings-window service.
-// Each sheet operation does nothing while no sheet is open.
-class SettingsWindowService {
+// Members are destroyed in reverse order: event handler, lock service,
+// settings window, store, which is the shutdown order as well.
+class ModuleContext final : public ModuleServices {
  public:
-  virtual ~SettingsWindowService() = default;
-  // What "systemset_wnd" publishes.
-  virtual qlm::IQLMSystemSet& Published() = 0;
-  // The sheet rebuilds its page list (events 153 and 1200).
-  virtual void RefreshPages() = 0;
-  // Posts the sheet its "settings received" message (event 712).
-  virtual void PostSettingsReceived() = 0;
-  // Refreshes the State page when it has a window (event 702).
-  virtual void RefreshStatePage() = 0;
-};
-
-// Members are destroyed in reverse order: lock service, settings window,
-// store, which is the shutdown order as well.
-struct ModuleContext {
   ModuleContext();
   ~ModuleContext();
   ModuleContext(const ModuleContext&) = delete;
   ModuleContext& operator=(const ModuleContext&) = delete;
 
+  // ModuleServices
+  qlm::IAppCore* hostCore() const override { return core; }
+  qlm::IQLMSetting* settingStore() const override;
+  LockService* lockService() const override { return lock.get(); }
+  bool IsManagedSetting(std::wstring_view key) const override;
+  OpenDialogs& openDialogs() override { return dialogs; }
+
   qlm::IAppCore* core = nullptr;
   std::unique_ptr<CQLMSetting> store;
   std::unique_ptr<SettingsWindowService> window;
   std::unique_ptr<LockService> lock;
-  // The settings unlock dialog while one exists (it sets and clears this).
-  CDlgQLMSettingUnlock* settingUnlockDialog = nullptr;
+  std::unique_ptr<ModuleEventHandler> events;
+  OpenDialogs dialogs;
 };
-
-// The module's own state. It lives as long as the loaded library.
-ModuleContext& Module();
-
-qlm::IAppCore* Core();
-CQLMSetting* Store();
-LockService* Lock();
-SettingsWindowService* SettingsWindow();
 
 // Service factories (service_factories.cpp); null while the service is not
 // part of the build.
-std::unique_ptr<LockService> CreateLockService(ModuleContext& module);
-std::unique_ptr<SettingsWindowService> CreateSettingsWindowService(ModuleContext& module);
+std::unique_ptr<LockService> CreateLockService(ModuleServices& services);
+std::unique_ptr<SettingsWindowService> CreateSettingsWindowService(ModuleServices& services);
 
 }  // namespace qlm_module

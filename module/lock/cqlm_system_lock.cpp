@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "common/secure_wipe.h"
 #include "lock/dlg_qlm_system_unlock.h"
 #include "lock/lock_dialog_launcher.h"
-#include "lock/secure_wipe.h"
+#include "nvcommon/edition_mode.h"
 #include "nvcommon/nv_ui_core_operate.h"
 #include "nvcommon/qlm_function.h"
 #include "qlm/events.h"
@@ -13,15 +14,11 @@
 
 namespace {
 
-constexpr int kEditionModeUICore = 3;
-constexpr int kResultWrongPassword = -1;
-constexpr int kResultNoPassword = -101;
-
 bool IsEmpty(const wchar_t* text) { return text == nullptr || *text == L'\0'; }
 
 }  // namespace
 
-CQLMSystemLock::CQLMSystemLock(qlm_module::ModuleContext& module) : module_(module) {}
+CQLMSystemLock::CQLMSystemLock(qlm_module::ModuleServices& services) : services_(services) {}
 
 CQLMSystemLock::~CQLMSystemLock() {
   CloseUnlockWindow(CloseMode::kPost);
@@ -38,11 +35,11 @@ CQLMSystemLock::~CQLMSystemLock() {
       dialog->EndDialog(ui::kResultCancel);
     }
   }
-  SecureWipe(password_);
+  common::SecureWipe(password_);
 }
 
 int CQLMSystemLock::ShowLockDialog(NativeWindow owner) {
-  return RunLockDialog(owner) == ui::kResultOk ? 0 : -1;
+  return RunLockDialog(owner, services_) == ui::kResultOk ? qlm::kLockOk : qlm::kLockFailed;
 }
 
 int CQLMSystemLock::Lock() {
@@ -54,11 +51,11 @@ int CQLMSystemLock::Lock() {
     if (!wasLocked && IsApplicationLocked() != 0) BecomeLocked();
     return result;
   }
-  if (password_.empty()) return kResultNoPassword;
-  if (locked_ != 0) return 0;
+  if (password_.empty()) return qlm::kLockNoPassword;
+  if (locked_ != 0) return qlm::kLockOk;
   locked_ = 1;
   BecomeLocked();
-  return 0;
+  return qlm::kLockOk;
 }
 
 int CQLMSystemLock::Unlock(const wchar_t* password) {
@@ -68,13 +65,14 @@ int CQLMSystemLock::Unlock(const wchar_t* password) {
     if (wasLocked && IsApplicationLocked() == 0) BecomeUnlocked();
     return result;
   }
-  if (locked_ == 0) return 0;
-  if (!password_.empty() && password_ != (password != nullptr ? password : L"")) {
-    return kResultWrongPassword;
+  if (locked_ == 0) return qlm::kLockOk;
+  if (!password_.empty() &&
+      !common::ConstantTimeEquals(password_, password != nullptr ? password : L"")) {
+    return qlm::kLockFailed;
   }
   locked_ = 0;
   BecomeUnlocked();
-  return 0;
+  return qlm::kLockOk;
 }
 
 int CQLMSystemLock::ShowUnlockWindow() {
@@ -86,7 +84,7 @@ int CQLMSystemLock::ShowUnlockWindow() {
   liveDialogs_.push_back(dialog);
   if (!dialog->Create(/*show=*/false).ok()) {
     delete dialog;
-    return -1;
+    return qlm::kLockFailed;
   }
   unlockWindow_ = dialog;
   const NativeWindow window = dialog->GetWindow();
@@ -96,7 +94,7 @@ int CQLMSystemLock::ShowUnlockWindow() {
   ui::SetTopmost(window, true);
   ui::SetTopmost(window, false);
   ui::BringToFront(window);
-  return 0;
+  return qlm::kLockOk;
 }
 
 int CQLMSystemLock::ShowUnlockDialog() {
@@ -109,9 +107,9 @@ int CQLMSystemLock::ShowUnlockDialog() {
     dialog.DoModal();
   }
   // The service may have gone during the modal run (module shutdown).
-  if (alive.expired()) return -1;
+  if (alive.expired()) return qlm::kLockFailed;
   unlockWindow_ = nullptr;
-  return IsSystemLocked() != 0 ? -1 : 0;
+  return IsSystemLocked() != 0 ? qlm::kLockFailed : qlm::kLockOk;
 }
 
 int CQLMSystemLock::ForceUnlock() {
@@ -143,12 +141,12 @@ int CQLMSystemLock::IsApplicationLocked() {
 
 int CQLMSystemLock::SetUnlockPassword(const wchar_t* password) {
   if (InUICoreMode()) {
-    if (IsEmpty(password)) return -1;
+    if (IsEmpty(password)) return qlm::kLockFailed;
     CNVUICoreOperate::UISetUnlockPassword(password);
   }
-  SecureWipe(password_);
+  common::SecureWipe(password_);
   if (password != nullptr) password_ = password;
-  return password_.empty() ? -1 : 0;
+  return password_.empty() ? qlm::kLockFailed : qlm::kLockOk;
 }
 
 int CQLMSystemLock::RegisterWindow(NativeWindow window) {
@@ -183,11 +181,11 @@ void CQLMSystemLock::OnUnlockDialogGone(CDlgQLMSystemUnlock* dialog) {
 }
 
 bool CQLMSystemLock::InUICoreMode() const {
-  return QLMFunction::GetQLMMode() == kEditionModeUICore;
+  return QLMFunction::GetQLMMode() == nvcommon::kEditionUICore;
 }
 
 void CQLMSystemLock::Announce(bool locked) {
-  QLMFunction::NotifyEvent(module_.core, qlm::kEventLockStateChanged, 0, locked ? 1 : 0,
+  QLMFunction::NotifyEvent(services_.hostCore(), qlm::kEventLockStateChanged, 0, locked ? 1 : 0,
                            qlm::kEventFlag);
 }
 

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/module_context.h"
 #include "lock/registered_windows.h"
 #include "qlm/system_lock.h"
+#include "services/lock_service.h"
+#include "services/module_services.h"
 
 class CDlgQLMSystemUnlock;
 
@@ -24,8 +25,9 @@ class CQLMSystemLock final : public qlm::IQLMSystemLock {
  public:
   using CloseMode = qlm_module::LockService::CloseMode;
 
-  // `module` gives the host core for the announcements (it may be absent).
-  explicit CQLMSystemLock(qlm_module::ModuleContext& module);
+  // `services` give the host core for the announcements (it may be absent)
+  // and the store and core for the lock dialog.
+  explicit CQLMSystemLock(qlm_module::ModuleServices& services);
   // Closes the unlock window like CloseUnlockWindow, destroys every unlock
   // window still alive (their code goes with the module) and ends a modal
   // unlock dialog as cancelled.
@@ -63,7 +65,7 @@ class CQLMSystemLock final : public qlm::IQLMSystemLock {
   void BecomeLocked();
   void BecomeUnlocked();
 
-  qlm_module::ModuleContext& module_;
+  qlm_module::ModuleServices& services_;
   int locked_ = 0;
   std::wstring password_;
   CDlgQLMSystemUnlock* unlockWindow_ = nullptr;

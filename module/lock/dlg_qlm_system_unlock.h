@@ -4,13 +4,11 @@
 // ShowUnlockDialog. Failed attempts are not counted. UI thread only.
 #pragma once
 
-#include <string>
-
-#include "nvcommon/nv_dialog.h"
+#include "dialogs/unlock_template.h"
 
 class CQLMSystemLock;
 
-class CDlgQLMSystemUnlock final : public CNVDialog {
+class CDlgQLMSystemUnlock final : public CUnlockDialog {
  public:
   // `lock` checks the password and is told when the dialog goes (it may be
   // null: every password is then refused). A `selfReleasing` dialog destroys
@@ -27,15 +25,10 @@ class CDlgQLMSystemUnlock final : public CNVDialog {
   bool OnKeyEscape() override;
 
  protected:
-  bool OnInitDialog() override;
-  void DoDataExchange(ui::DataExchange& exchange) override;
-  void OnOK() override;
-  void OnCancel() override;
+  bool AcceptPassword(const std::wstring& password) override;
+  void Close(int result) override;
 
  private:
-  void Finish(int result);
-
   CQLMSystemLock* lock_;
   bool selfReleasing_;
-  std::wstring password_;
 };

@@ -7,7 +7,7 @@ namespace {
 
 class SystemLockService final : public LockService {
  public:
-  explicit SystemLockService(ModuleContext& module) : lock_(module) {}
+  explicit SystemLockService(ModuleServices& services) : lock_(services) {}
 
   qlm::IQLMSystemLock& Published() override { return lock_; }
   void CloseUnlockWindow(CloseMode mode) override { lock_.CloseUnlockWindow(mode); }
@@ -18,8 +18,8 @@ class SystemLockService final : public LockService {
 
 }  // namespace
 
-std::unique_ptr<LockService> MakeSystemLockService(ModuleContext& module) {
-  return std::make_unique<SystemLockService>(module);
+std::unique_ptr<LockService> MakeSystemLockService(ModuleServices& services) {
+  return std::make_unique<SystemLockService>(services);
 }
 
 }  // namespace qlm_module

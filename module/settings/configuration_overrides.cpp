@@ -70,13 +70,14 @@ void CQLMSetting::ApplyProxyPresetFile() {
   const std::wstring user = os::ReadProfileString(path, L"Proxy", L"User", L"", 255);
   const std::wstring password = os::ReadProfileString(path, L"Proxy", L"Pwd", L"", 255);
 
-  SetAppConfig(L"KSProxyUseProxy", std::to_wstring(useProxy).c_str(), 0);
-  SetAppConfig(L"KSProxyType", http ? L"1" : socks ? L"2" : L"0", 0);
-  SetAppConfig(L"KSProxyHost", server.c_str(), 0);
-  SetAppConfig(L"KSProxyPort", std::to_wstring(port).c_str(), 0);
-  SetAppConfig(L"KSProxyNeedAuth", std::to_wstring(authorize).c_str(), 0);
-  SetAppConfig(L"KSProxyUsername", user.c_str(), 0);
-  SetAppConfig(L"KSProxyPasswd", password.c_str(), 0);
+  SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyUseProxy), std::to_wstring(useProxy).c_str(), 0);
+  SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyType), http ? L"1" : socks ? L"2" : L"0", 0);
+  SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyHost), server.c_str(), 0);
+  SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyPort), std::to_wstring(port).c_str(), 0);
+  SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyNeedAuth), std::to_wstring(authorize).c_str(),
+               0);
+  SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyUsername), user.c_str(), 0);
+  SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyPasswd), password.c_str(), 0);
 }
 
 void CQLMSetting::ApplyAppOverrides(int firstId, int lastId) {
@@ -104,8 +105,9 @@ void CQLMSetting::TakeStartupStateFromSystem() {
       CNVStartHelper::IsServiceRegisted() && CNVStartHelper::GetServiceAutoStartApp();
   const int autoStart = (serviceStartsApp || registryFlag != 0) ? 1 : 0;
   const int serviceRun = CNVStartHelper::IsServiceRegisted() ? 1 : 0;
-  appSettings_.insert_or_assign(L"KSAutoStart", autoStart ? L"1" : L"0");
-  appSettings_.insert_or_assign(L"KSServiceRun", serviceRun ? L"1" : L"0");
-  appSettings_.insert_or_assign(L"KSAppStartUpMode",
+  appSettings_.insert_or_assign(nvcommon::AppKeyName(AppKey::KSAutoStart), autoStart ? L"1" : L"0");
+  appSettings_.insert_or_assign(nvcommon::AppKeyName(AppKey::KSServiceRun),
+                                serviceRun ? L"1" : L"0");
+  appSettings_.insert_or_assign(nvcommon::AppKeyName(AppKey::KSAppStartUpMode),
                                 std::to_wstring(autoStart) + std::to_wstring(serviceRun));
 }

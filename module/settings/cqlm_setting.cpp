@@ -4,11 +4,10 @@
 #include <cwchar>
 #include <utility>
 
-#include "frame/module_context.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
-#include "os/registry.h"
 #include "qlm/events.h"
+#include "services/module_services.h"
 #include "settings/nickname_publisher.h"
 #include "settings/proxy_preset.h"
 #include "settings/settings_document.h"
@@ -39,28 +38,32 @@ int Answer(const SettingMap& map, const wchar_t* key, wchar_t* buffer, int size,
   return status;
 }
 
+// "Setting.xml" in the application data folder. Without that folder there
+// is nowhere to save; the path stays empty and saves are skipped rather than
+// landing in the working folder.
+std::wstring AppFilePath() {
+  std::wstring directory;
+  if (!QLMFunction::GetAppDataDirectory(directory, 1)) return {};
+  return directory + kAppSettingsFileName;
+}
+
 }  // namespace
 
-CQLMSetting::CQLMSetting(qlm_module::ModuleContext& module, common::FileSystem& fileSystem,
+CQLMSetting::CQLMSetting(const qlm_module::ModuleServices& services, common::FileSystem& fileSystem,
                          const os::RegistryHive& registry, CommandLineSource commandLine)
-    : module_(module),
-      fileSystem_(fileSystem),
-      registry_(std::make_unique<os::RegistryHive>(registry)),
+    : services_(services),
+      appFile_(fileSystem, AppFilePath()),
+      userFile_(fileSystem),
+      registryCopy_(registry),
       commandLine_(std::move(commandLine)) {
   for (const nvcommon::SettingKey& key : nvcommon::AppSettingKeys()) {
     if (key.defaultValue[0] != L'\0') appSettings_.emplace(key.name, key.defaultValue);
   }
-  std::wstring directory;
-  // Without an application data folder there is nowhere to save; the path
-  // stays empty and saves are skipped rather than landing in the working
-  // folder.
-  if (QLMFunction::GetAppDataDirectory(directory, 1))
-    appFilePath_ = directory + kAppSettingsFileName;
 }
 
 CQLMSetting::~CQLMSetting() = default;
 
-qlm::IAppCore* CQLMSetting::core() const { return module_.core; }
+qlm::IAppCore* CQLMSetting::core() const { return services_.hostCore(); }
 
 void CQLMSetting::Notify(int code, const std::wstring& key, const std::wstring& value) {
   if (core() == nullptr) return;
@@ -82,8 +85,9 @@ int CQLMSetting::SetAppConfig(const wchar_t* key, const wchar_t* value, int) {
   std::wstring text(value);
   appSettings_.insert_or_assign(name, text);
   Notify(qlm::kEventAppSettingChanged, name, text);
-  if (name == L"KSAppStartUpMode") Notify(qlm::kEventStartupModeChanged, name, text);
-  SaveAppSettings();
+  if (name == nvcommon::AppKeyName(AppKey::KSAppStartUpMode))
+    Notify(qlm::kEventStartupModeChanged, name, text);
+  appFile_.Save(appSettings_);
   return 0;
 }
 
@@ -103,7 +107,7 @@ int CQLMSetting::SetUserConfig(const wchar_t* key, const wchar_t* value, int) {
   std::wstring name(key);
   std::wstring text(value);
   userSettings_.insert_or_assign(name, text);
-  if (name == L"KSNickBuffer") PublishNickname(core(), text);
+  if (name == nvcommon::UserKeyName(UserKey::KSNickBuffer)) PublishNickname(core(), text);
   Notify(qlm::kEventUserSettingChanged, name, text);
   SaveUserSettings();
   return 0;
@@ -165,3 +169,22 @@ int CQLMSetting::GetProxyInfo(const char*, int* type, char* host, int* port, int
 }
 
 int CQLMSetting::IsUserConfigLoaded() { return userLoaded_; }
+
+int CQLMSetting::LoadAppSettings() {
+  if (!appFile_.Load(appSettings_)) {
+    ApplyProxyPresetFile();
+    TakeStartupStateFromSystem();
+    ApplyAppOverrides(0, nvcommon::kAppKeyCount - 1);
+    // The preset stays as created until the first GetProxyInfo fills it.
+    return 0;
+  }
+  ApplyAppOverrides(0, nvcommon::kAppKeyCount - 1);
+  ApplyProxyPresetFile();
+  TakeStartupStateFromSystem();
+  FillProxyPreset(*this, proxyPreset_);
+  return 1;
+}
+
+void CQLMSetting::SetProxyPreset(const ProxyPreset& record) {
+  ::SetProxyPreset(*this, proxyPreset_, record);
+}

@@ -4,8 +4,8 @@
 // memory, answers reads and writes by key name, announces every accepted
 // change to the host (701, 702, and 710 for the start-up mode) and saves the
 // changed family at once: "Setting.xml" for the application family, the
-// enciphered "Setting.ncfg" plus its registry copy for the user family. It is
-// also the module's handler of host events (login, logout, quit, ...).
+// enciphered "Setting.ncfg" plus its registry copy for the user family. The
+// frame's event handler calls its login, logout and quit operations.
 //
 // Threads: none of its own and no locks; callers and the host's event
 // delivery must not enter it concurrently. A failed save is logged, the value
@@ -22,33 +22,33 @@
 
 #include "qlm/app_core.h"
 #include "qlm/setting.h"
+#include "settings/app_settings_file.h"
 #include "settings/proxy_preset.h"
 #include "settings/setting_map.h"
+#include "settings/user_registry_copy.h"
+#include "settings/user_settings_file.h"
 #include "settings/user_settings_key.h"
 
 namespace common {
 class FileSystem;
 }
-namespace os {
-class RegistryHive;
-}
 namespace qlm_module {
-struct ModuleContext;
+class ModuleServices;
 }
 class CMarkup;
 enum class UserSettingsError : int;
 
-class CQLMSetting final : public qlm::IQLMSetting, public qlm::IEventHandler {
+class CQLMSetting final : public qlm::IQLMSetting {
  public:
   // The host's command line, as the process was started.
   using CommandLineSource = std::function<std::wstring()>;
 
-  // `module` gives the core and the other services (each may be absent);
+  // `services` gives the host core (it may be absent);
   // `fileSystem` carries "Setting.xml" and the user's "Setting.ncfg";
   // `registry` is the machine-wide hive of the user settings' registry copy
   // (with a file system of its own). Enters the
   // application defaults; the application file is read by LoadAppSettings.
-  CQLMSetting(qlm_module::ModuleContext& module, common::FileSystem& fileSystem,
+  CQLMSetting(const qlm_module::ModuleServices& services, common::FileSystem& fileSystem,
               const os::RegistryHive& registry, CommandLineSource commandLine);
   ~CQLMSetting();
   CQLMSetting(const CQLMSetting&) = delete;
@@ -76,8 +76,17 @@ class CQLMSetting final : public qlm::IQLMSetting, public qlm::IEventHandler {
   int ClearSyncSettings() override;
   int IsUserConfigLoaded() override;
 
-  // qlm::IEventHandler: always 0.
-  int OnEvent(int code, std::intptr_t first, std::intptr_t second) override;
+  // Login and logout as the event handler drives them. A login starts with
+  // LogIn: the user's folder, the stored copies and the overrides; false,
+  // with no user loaded, when the host knows no folder. FinishLogIn takes the
+  // launch parameter and counts the user as loaded.
+  void ForgetUserUntilLogin();
+  bool LogIn();
+  void FinishLogIn();
+  // Logout: EndUserSession before the windows close, LogOut after.
+  void EndUserSession();
+  void LogOut();
+  void Quit();
 
   // Reads "Setting.xml" and applies the installation's overrides and the
   // system's start-up state. 1 when the file was read, else 0.
@@ -92,7 +101,9 @@ class CQLMSetting final : public qlm::IQLMSetting, public qlm::IEventHandler {
   bool IsManagedSetting(std::wstring_view key);
 
   ProxyPreset& proxyPreset() { return proxyPreset_; }
-  const std::wstring& appFilePath() const { return appFilePath_; }
+  // Makes `record` the preset and writes the seven proxy settings from it.
+  void SetProxyPreset(const ProxyPreset& record);
+  const std::wstring& appFilePath() const { return appFile_.path(); }
   const std::wstring& userDataDirectory() const { return userDataDirectory_; }
   const std::wstring& userFilePath() const { return userFilePath_; }
 
@@ -107,15 +118,13 @@ class CQLMSetting final : public qlm::IQLMSetting, public qlm::IEventHandler {
   qlm::IAppCore* core() const;
   void Notify(int code, const std::wstring& key, const std::wstring& value);
 
-  // Application file and overrides (app_settings_file.cpp,
-  // configuration_overrides.cpp).
-  void SaveAppSettings();
+  // Overrides of the installation and the system (configuration_overrides.cpp).
   void ApplyProxyPresetFile();
   void ApplyAppOverrides(int firstId, int lastId);
   void ApplyUserOverrides();
   void TakeStartupStateFromSystem();
 
-  // Per-user persistence (user_settings_persistence.cpp, user_registry_copy.cpp).
+  // Per-user persistence (user_settings_persistence.cpp).
   void ResetUserSettings();
   int LoadUserSettings();
   int LoadUserStoredCopy();
@@ -133,25 +142,17 @@ class CQLMSetting final : public qlm::IQLMSetting, public qlm::IEventHandler {
   // nullopt (and tried again next time) while the shared library cannot make it.
   std::optional<UserSettingsKey> UserKey();
   std::optional<std::string> BuildUserRegistryPath();
-  static std::string BuildUserDocument(const CMarkup& doc);
 
-  // Host events (event_handler.cpp).
-  void OnLoginState(std::intptr_t state);
-  void OnLogin();
-  void OnLogout();
-  void OnQuit();
-  void OnPreSetDesktop();
-  void OnUserSettingChanged(const wchar_t* key, const wchar_t* value);
-  void OnStartupModeChanged();
+  // The user session (user_session.cpp).
   void CleanHistory();
   void ClearRandomVisitPassword();
 
-  qlm_module::ModuleContext& module_;
-  common::FileSystem& fileSystem_;
-  std::unique_ptr<os::RegistryHive> registry_;
+  const qlm_module::ModuleServices& services_;
+  AppSettingsFile appFile_;
+  UserSettingsFile userFile_;
+  UserRegistryCopy registryCopy_;
   CommandLineSource commandLine_;
 
-  std::wstring appFilePath_;
   std::wstring userDataDirectory_;
   std::wstring userFilePath_;
   SettingMap appSettings_;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "common/str_conv.h"
-#include "frame/find_service.h"
 #include "nvcommon/qlm_function.h"
+#include "qlm/find_service.h"
 #include "qlm/host_services.h"
 #include "qlm/services.h"
 
@@ -19,7 +19,7 @@ void PutLittleEndian32(unsigned char* at, std::uint32_t value) {
 
 // The own record as the host keeps it; the nickname field gets the new value.
 void UpdateOwnVCard(qlm::IAppCore* core, std::wstring_view nickname) {
-  auto* data = qlm_module::FindHostService<qlm::IDataCore>(core, qlm::kServiceDataCore);
+  auto* data = qlm::FindHostService<qlm::IDataCore>(core, qlm::kServiceDataCore);
   qlm::IVCardStore* store = data != nullptr ? data->GetMyVCardStore() : nullptr;
   if (store == nullptr) return;
   std::vector<unsigned char> record(qlm::kVCardRecordSize, 0);
@@ -55,7 +55,7 @@ std::vector<unsigned char> BuildVCardUpdate(std::wstring_view uid,
 }
 
 void PublishNickname(qlm::IAppCore* core, const std::wstring& nickname) {
-  auto* network = qlm_module::FindHostService<qlm::INetNetwork>(core, qlm::kServiceNetwork);
+  auto* network = qlm::FindHostService<qlm::INetNetwork>(core, qlm::kServiceNetwork);
   if (network == nullptr) return;
   qlm::INetRequest* request = network->CreateRequest(qlm::kRequestTypeVCardUpdate);
   if (request == nullptr) return;

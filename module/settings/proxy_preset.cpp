@@ -5,11 +5,12 @@
 #include <string>
 
 #include "common/str_conv.h"
-#include "frame/module_context.h"
 #include "nvcommon/c_integer.h"
 #include "nvcommon/qlm_function.h"
+#include "nvcommon/setting_catalogue.h"
+#include "nvcommon/setting_reader.h"
 #include "nvcommon/settings_cipher_keys.h"
-#include "settings/cqlm_setting.h"
+#include "qlm/setting.h"
 
 namespace {
 
@@ -19,20 +20,20 @@ constexpr int kNumberRoom = 10;
 constexpr int kHostRoom = 140;
 constexpr int kCredentialRoom = 200;
 
-std::wstring ReadSetting(CQLMSetting& store, const wchar_t* key, int room,
+std::wstring ReadSetting(qlm::IQLMSetting& settings, int id, int room,
                          const wchar_t* defaultValue) {
-  std::wstring buffer(static_cast<std::size_t>(room), L'\0');
-  store.GetAppConfig(key, buffer.data(), room, defaultValue);
-  return buffer.c_str();
+  std::wstring value;
+  nvcommon::ReadSetting(settings, nvcommon::SettingFamily::kApplication, nvcommon::AppKeyName(id),
+                        defaultValue, value, room);
+  return value;
 }
 
-int ReadNumber(CQLMSetting& store, const wchar_t* key) {
-  return nvcommon::ParseCInteger(ReadSetting(store, key, kNumberRoom, L"0"));
+int ReadNumber(qlm::IQLMSetting& settings, int id) {
+  return nvcommon::ParseCInteger(ReadSetting(settings, id, kNumberRoom, L"0"));
 }
 
-void ReadText(CQLMSetting& store, const wchar_t* key, int room,
-              char (&field)[ProxyPreset::kTextSize]) {
-  const std::wstring value = ReadSetting(store, key, room, L"");
+void ReadText(qlm::IQLMSetting& settings, int id, int room, char (&field)[ProxyPreset::kTextSize]) {
+  const std::wstring value = ReadSetting(settings, id, room, L"");
   if (!value.empty()) CopyProxyText(CStrConv::unicode_2_utf8(value), field);
 }
 
@@ -45,8 +46,8 @@ std::wstring FieldText(const char (&field)[ProxyPreset::kTextSize]) {
   return CStrConv::utf8_2_unicode(FieldView(field));
 }
 
-void WriteSetting(CQLMSetting& store, const wchar_t* key, const std::wstring& value) {
-  store.SetAppConfig(key, value.c_str(), 0);
+void WriteSetting(qlm::IQLMSetting& settings, int id, const std::wstring& value) {
+  settings.SetAppConfig(nvcommon::AppKeyName(id), value.c_str(), 0);
 }
 
 }  // namespace
@@ -61,14 +62,15 @@ void CopyProxyText(std::string_view text, char (&field)[ProxyPreset::kTextSize])
   field[length] = '\0';
 }
 
-void FillProxyPreset(CQLMSetting& store, ProxyPreset& preset) {
-  preset.useProxy = ReadNumber(store, L"KSProxyUseProxy");
-  preset.type = ReadNumber(store, L"KSProxyType");
-  ReadText(store, L"KSProxyHost", kHostRoom, preset.host);
-  preset.port = ReadNumber(store, L"KSProxyPort");
-  preset.needAuth = ReadNumber(store, L"KSProxyNeedAuth");
-  ReadText(store, L"KSProxyUsername", kCredentialRoom, preset.user);
-  const std::wstring enciphered = ReadSetting(store, L"KSProxyPasswd", kCredentialRoom, L"");
+void FillProxyPreset(qlm::IQLMSetting& settings, ProxyPreset& preset) {
+  preset.useProxy = ReadNumber(settings, AppKey::KSProxyUseProxy);
+  preset.type = ReadNumber(settings, AppKey::KSProxyType);
+  ReadText(settings, AppKey::KSProxyHost, kHostRoom, preset.host);
+  preset.port = ReadNumber(settings, AppKey::KSProxyPort);
+  preset.needAuth = ReadNumber(settings, AppKey::KSProxyNeedAuth);
+  ReadText(settings, AppKey::KSProxyUsername, kCredentialRoom, preset.user);
+  const std::wstring enciphered =
+      ReadSetting(settings, AppKey::KSProxyPasswd, kCredentialRoom, L"");
   std::wstring password;
   if (!enciphered.empty() &&
       QLMFunction::Decrypt(enciphered, nvcommon::ProxyPasswordKey(), password)) {
@@ -76,8 +78,7 @@ void FillProxyPreset(CQLMSetting& store, ProxyPreset& preset) {
   }
 }
 
-void SetProxyPreset(CQLMSetting& store, const ProxyPreset& record) {
-  ProxyPreset& preset = store.proxyPreset();
+void SetProxyPreset(qlm::IQLMSetting& settings, ProxyPreset& preset, const ProxyPreset& record) {
   preset.useProxy = record.useProxy;
   preset.type = record.type;
   CopyProxyText(FieldView(record.host), preset.host);
@@ -88,17 +89,11 @@ void SetProxyPreset(CQLMSetting& store, const ProxyPreset& record) {
 
   std::wstring enciphered;
   QLMFunction::Encrypt(FieldText(record.password), nvcommon::ProxyPasswordKey(), enciphered);
-  WriteSetting(store, L"KSProxyUseProxy", std::to_wstring(record.useProxy));
-  WriteSetting(store, L"KSProxyType", std::to_wstring(record.type));
-  WriteSetting(store, L"KSProxyHost", FieldText(record.host));
-  WriteSetting(store, L"KSProxyPort", std::to_wstring(record.port));
-  WriteSetting(store, L"KSProxyNeedAuth", std::to_wstring(record.needAuth));
-  WriteSetting(store, L"KSProxyUsername", FieldText(record.user));
-  WriteSetting(store, L"KSProxyPasswd", enciphered);
-}
-
-void SetProxyPreset(const ProxyPreset* record) {
-  CQLMSetting* store = qlm_module::Store();
-  if (store == nullptr || record == nullptr) return;
-  SetProxyPreset(*store, *record);
+  WriteSetting(settings, AppKey::KSProxyUseProxy, std::to_wstring(record.useProxy));
+  WriteSetting(settings, AppKey::KSProxyType, std::to_wstring(record.type));
+  WriteSetting(settings, AppKey::KSProxyHost, FieldText(record.host));
+  WriteSetting(settings, AppKey::KSProxyPort, std::to_wstring(record.port));
+  WriteSetting(settings, AppKey::KSProxyNeedAuth, std::to_wstring(record.needAuth));
+  WriteSetting(settings, AppKey::KSProxyUsername, FieldText(record.user));
+  WriteSetting(settings, AppKey::KSProxyPasswd, enciphered);
 }

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
-class CQLMSetting;
+namespace qlm {
+class IQLMSetting;
+}
 
 struct ProxyPreset {
   static constexpr std::size_t kTextSize = 256;
@@ -29,13 +31,12 @@ inline constexpr std::int32_t kProxyTypeSystem = 4;
 // that fits, so the field never ends in half a character.
 void CopyProxyText(std::string_view text, char (&field)[ProxyPreset::kTextSize]);
 
-// Refreshes `preset` from the store's proxy settings. A number that is not
-// one, or is too long, counts as 0; an empty or too long text, or a password
-// that does not decipher, leaves its field as it was.
-void FillProxyPreset(CQLMSetting& store, ProxyPreset& preset);
+// Refreshes `preset` from the application's proxy settings in `settings`. A
+// number that is not one, or is too long, counts as 0; an empty or too long
+// text, or a password that does not decipher, leaves its field as it was.
+void FillProxyPreset(qlm::IQLMSetting& settings, ProxyPreset& preset);
 
-// Makes `record` the store's preset and writes the seven proxy settings from
-// it (each changed one announced and saved as every application write is).
-void SetProxyPreset(CQLMSetting& store, const ProxyPreset& record);
-// The same for the module's store; nothing without a store or a record.
-void SetProxyPreset(const ProxyPreset* record);
+// Makes `record` the `preset` and writes the seven proxy settings from it
+// into `settings` (each changed one announced and saved as every
+// application write is).
+void SetProxyPreset(qlm::IQLMSetting& settings, ProxyPreset& preset, const ProxyPreset& record);

@@ -5,9 +5,7 @@
 #include "common/blowfish.h"
 #include "common/markup.h"
 #include "common/str_conv.h"
-#include "nvcommon/qlm_function.h"
-#include "os/registry.h"
-#include "settings/cqlm_setting.h"
+#include "nvcommon/edition_mode.h"
 #include "settings/user_settings_error.h"
 #include "settings/user_settings_key.h"
 
@@ -56,16 +54,16 @@ std::optional<std::string> FormatUserRegistryPath(int mode, std::string_view cor
                                                   std::string_view shortUid) {
   const char* product = nullptr;
   switch (mode) {
-    case 0:
+    case nvcommon::kEditionEnterprise:
       product = "Software\\Norvo\\Enterprise";
       break;
-    case 1:
+    case nvcommon::kEditionPersonal:
       product = "Software\\Norvo\\Personal";
       break;
-    case 2:
+    case nvcommon::kEditionMini:
       product = "Software\\Norvo\\Mini";
       break;
-    case 21:
+    case nvcommon::kEditionMiniRY:
       product = "Software\\RY\\Mini";
       break;
     default:
@@ -81,46 +79,10 @@ std::optional<std::string> FormatUserRegistryPath(int mode, std::string_view cor
   return path;
 }
 
-std::optional<UserSettingsKey> CQLMSetting::MakeUserKey() {
-  std::optional<UserSettingsKey> key = UserKey();
-  if (!key) LogRegistryKeyError();
-  return key;
-}
-
-std::optional<std::string> CQLMSetting::BuildUserRegistryPath() {
-  std::wstring uid;
-  if (core() == nullptr || !QLMFunction::QueryMyUID(core(), uid)) return std::nullopt;
-  const std::string shortUid = CStrConv::unicode_2_utf8(QLMFunction::GetShortUID(uid));
-  std::string suffix;
-  std::wstring corporateId;
-  if (QLMFunction::IsStandalone() && QLMFunction::GetNVSetting(L"CorpId", corporateId) &&
-      !corporateId.empty()) {
-    suffix = "_" + CStrConv::unicode_2_utf8(corporateId);
-  }
-  return FormatUserRegistryPath(QLMFunction::QueryQLMMode(), suffix, shortUid);
-}
-
-std::optional<UserSettingsError> CQLMSetting::RegistryCopyRefusal() const {
-  if (!UserLoaded()) return UserSettingsError::kNoUserFile;
-  if (!QLMFunction::IsInAdmin()) return UserSettingsError::kNotAdministrator;
-  return std::nullopt;
-}
-
-bool CQLMSetting::SaveUserRegistry(const CMarkup& doc) {
-  if (std::optional<UserSettingsError> refusal = RegistryCopyRefusal()) {
-    LogSaveError(*refusal);
-    return false;
-  }
-  const std::string document = BuildUserDocument(doc);
-  std::optional<UserSettingsKey> key = MakeUserKey();
-  if (!key) return false;
-  const std::string hex = EncipherToHex(document, *key);
-  std::optional<std::string> path = BuildUserRegistryPath();
-  if (!path) {
-    LogSaveError(UserSettingsError::kNoRegistryPathOnSave);
-    return false;
-  }
-  std::optional<os::RegistryKey> written = registry_->CreateKey(*path);
+bool UserRegistryCopy::Save(const std::string& path, std::string_view document,
+                            const UserSettingsKey& key) {
+  const std::string hex = EncipherToHex(document, key);
+  std::optional<os::RegistryKey> written = hive_.CreateKey(path);
   if (!written) {
     LogSaveError(UserSettingsError::kRegistryKeyNotCreated);
     return false;
@@ -129,8 +91,7 @@ bool CQLMSetting::SaveUserRegistry(const CMarkup& doc) {
     LogSaveError(UserSettingsError::kRegistryValueNotWritten);
     return false;
   }
-  // The check only logs: the copy counts as written.
-  std::optional<os::RegistryKey> reopened = registry_->OpenKey(*path);
+  std::optional<os::RegistryKey> reopened = hive_.OpenKey(path);
   std::string stored;
   if (!reopened || !reopened->QueryString(kUserRegistryValueName, stored).ok() ||
       stored.size() >= kUserRegistryValueRoom || stored != hex) {
@@ -139,19 +100,8 @@ bool CQLMSetting::SaveUserRegistry(const CMarkup& doc) {
   return true;
 }
 
-bool CQLMSetting::LoadUserRegistry() {
-  if (std::optional<UserSettingsError> refusal = RegistryCopyRefusal()) {
-    LogLoadError(*refusal);
-    return false;
-  }
-  std::optional<UserSettingsKey> key = MakeUserKey();
-  if (!key) return false;
-  std::optional<std::string> path = BuildUserRegistryPath();
-  if (!path) {
-    LogLoadError(UserSettingsError::kNoRegistryPathOnLoad);
-    return false;
-  }
-  std::optional<os::RegistryKey> opened = registry_->OpenKey(*path);
+bool UserRegistryCopy::Load(const std::string& path, const UserSettingsKey& key, CMarkup& doc) {
+  std::optional<os::RegistryKey> opened = hive_.OpenKey(path);
   if (!opened) {
     LogLoadError(UserSettingsError::kRegistryKeyNotOpened);
     return false;
@@ -162,16 +112,14 @@ bool CQLMSetting::LoadUserRegistry() {
     LogLoadError(UserSettingsError::kRegistryValueNotRead);
     return false;
   }
-  std::optional<std::string> plain = DecipherFromHex(stored, *key);
+  std::optional<std::string> plain = DecipherFromHex(stored, key);
   if (!plain) {
     LogLoadError(UserSettingsError::kRegistryValueMalformed);
     return false;
   }
-  CMarkup doc;
   if (!doc.SetDoc(CStrConv::utf8_2_unicode(*plain))) {
     LogLoadError(UserSettingsError::kRegistryDocumentMalformed);
     return false;
   }
-  TakeUserEntries(doc, L"Load user setting from reg %s : %s");
   return true;
 }

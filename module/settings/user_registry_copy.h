@@ -7,7 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "os/registry.h"
+
+class CMarkup;
 struct UserSettingsKey;
 
 inline constexpr const char* kUserRegistryValueName = "Setting";
@@ -28,3 +32,18 @@ std::optional<std::string> DecipherFromHex(std::string_view hex, const UserSetti
 // NUL), so that no user id can steer the copy elsewhere in the hive.
 std::optional<std::string> FormatUserRegistryPath(int mode, std::string_view corporateSuffix,
                                                   std::string_view shortUid);
+
+// The copy in one hive. Failures are logged with their codes.
+class UserRegistryCopy {
+ public:
+  explicit UserRegistryCopy(os::RegistryHive hive) : hive_(std::move(hive)) {}
+
+  // Writes `document` enciphered under key `path`, then reads it back; a
+  // mismatch is only logged, the copy counts as written.
+  bool Save(const std::string& path, std::string_view document, const UserSettingsKey& key);
+  // Reads and deciphers the copy under `path` into `doc`.
+  bool Load(const std::string& path, const UserSettingsKey& key, CMarkup& doc);
+
+ private:
+  os::RegistryHive hive_;
+};

@@ -1,7 +1,7 @@
 // The user's settings from one login to the next: the enciphered file
 // "Setting.ncfg" in the user's data folder, with the registry copy as the
-// fallback (user_registry_copy.cpp). Both copies are written after the load
-// at login and after every accepted change.
+// fallback. Both copies are written after the load at login and after every
+// accepted change.
 #include <string>
 #include <utility>
 
@@ -12,9 +12,7 @@
 #include "nvcommon/setting_catalogue.h"
 #include "settings/cqlm_setting.h"
 #include "settings/settings_document.h"
-#include "settings/unreadable_file.h"
 #include "settings/user_settings_error.h"
-#include "settings/user_settings_key.h"
 
 namespace {
 
@@ -86,18 +84,8 @@ bool CQLMSetting::LoadUserFile() {
   }
   std::optional<UserSettingsKey> key = UserKey();
   if (!key) return false;
-  if (!CommonFunc::FileExists(userFilePath_)) {
-    LogLoadError(UserSettingsError::kFileMissing);
-    return false;
-  }
   CMarkup doc;
-  if (!QLMFunction::LoadEncryptXML(doc, userFilePath_, key->bytes.data(), key->length,
-                                   fileSystem_)) {
-    LogLoadError(UserSettingsError::kFileNotRead);
-    // The save after login replaces it: keep what it held.
-    MoveUnreadableFileAside(fileSystem_, userFilePath_);
-    return false;
-  }
+  if (!userFile_.Load(userFilePath_, *key, doc)) return false;
   TakeUserEntries(doc, L"Load user setting from file %s : %s");
   QLMFunction::WriteLog(L"Load user setting succeed 1");
   return true;
@@ -113,12 +101,67 @@ bool CQLMSetting::SaveUserFile(const CMarkup& doc) {
     LogSaveError(UserSettingsError::kKeyNotMade);
     return false;
   }
-  if (!QLMFunction::SaveXMLEncrypt(doc, userFilePath_, key->bytes.data(), key->length,
-                                   fileSystem_)) {
-    LogSaveError(UserSettingsError::kFileNotWritten);
+  return userFile_.Save(userFilePath_, *key, doc);
+}
+
+std::optional<UserSettingsKey> CQLMSetting::MakeUserKey() {
+  std::optional<UserSettingsKey> key = UserKey();
+  if (!key) LogRegistryKeyError();
+  return key;
+}
+
+std::optional<std::string> CQLMSetting::BuildUserRegistryPath() {
+  std::wstring uid;
+  if (core() == nullptr || !QLMFunction::QueryMyUID(core(), uid)) return std::nullopt;
+  const std::string shortUid = CStrConv::unicode_2_utf8(QLMFunction::GetShortUID(uid));
+  std::string suffix;
+  std::wstring corporateId;
+  if (QLMFunction::IsStandalone() && QLMFunction::GetNVSetting(L"CorpId", corporateId) &&
+      !corporateId.empty()) {
+    suffix = "_" + CStrConv::unicode_2_utf8(corporateId);
+  }
+  return FormatUserRegistryPath(QLMFunction::QueryQLMMode(), suffix, shortUid);
+}
+
+std::optional<UserSettingsError> CQLMSetting::RegistryCopyRefusal() const {
+  if (!UserLoaded()) return UserSettingsError::kNoUserFile;
+  if (!QLMFunction::IsInAdmin()) return UserSettingsError::kNotAdministrator;
+  return std::nullopt;
+}
+
+// The thread's ANSI code page is UTF-8 here, so the document's own UTF-8
+// text is already what the registry copy enciphers.
+bool CQLMSetting::SaveUserRegistry(const CMarkup& doc) {
+  if (std::optional<UserSettingsError> refusal = RegistryCopyRefusal()) {
+    LogSaveError(*refusal);
     return false;
   }
-  QLMFunction::WriteLog(1, L"Save user setting succeed 1");
+  const std::string document = doc.GetDocUtf8();
+  std::optional<UserSettingsKey> key = MakeUserKey();
+  if (!key) return false;
+  std::optional<std::string> path = BuildUserRegistryPath();
+  if (!path) {
+    LogSaveError(UserSettingsError::kNoRegistryPathOnSave);
+    return false;
+  }
+  return registryCopy_.Save(*path, document, *key);
+}
+
+bool CQLMSetting::LoadUserRegistry() {
+  if (std::optional<UserSettingsError> refusal = RegistryCopyRefusal()) {
+    LogLoadError(*refusal);
+    return false;
+  }
+  std::optional<UserSettingsKey> key = MakeUserKey();
+  if (!key) return false;
+  std::optional<std::string> path = BuildUserRegistryPath();
+  if (!path) {
+    LogLoadError(UserSettingsError::kNoRegistryPathOnLoad);
+    return false;
+  }
+  CMarkup doc;
+  if (!registryCopy_.Load(*path, *key, doc)) return false;
+  TakeUserEntries(doc, L"Load user setting from reg %s : %s");
   return true;
 }
 
@@ -134,7 +177,3 @@ void CQLMSetting::TakeUserEntries(const CMarkup& doc, std::wstring_view logForma
     userSettings_.insert_or_assign(key->name, std::move(value));
   }
 }
-
-// The thread's ANSI code page is UTF-8 here, so the document's own UTF-8
-// text is already what the registry copy enciphers.
-std::string CQLMSetting::BuildUserDocument(const CMarkup& doc) { return doc.GetDocUtf8(); }

@@ -2,12 +2,12 @@
 
 #include <QApplication>
 
-#include "lock/dlg_qlm_setting_unlock.h"
+#include "dialogs/dlg_qlm_setting_unlock.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/resource_strings.h"
 #include "nvcommon/setting_catalogue.h"
 #include "settings_window/cqlm_system_set_sheet.h"
-#include "settings_window/settings_window_service.h"
+#include "settings_window/settings_window_factory.h"
 #include "ui/native_window.h"
 #include "ui/runtime.h"
 
@@ -25,9 +25,9 @@ bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instan
 
 }  // namespace
 
-CQLMSystemSet::CQLMSystemSet(qlm_module::ModuleContext& module,
+CQLMSystemSet::CQLMSystemSet(qlm_module::ModuleServices& services,
                              settings_window::SheetPageTable pages)
-    : module_(module), core_(module.core), pages_(std::move(pages)) {}
+    : services_(services), core_(services.hostCore()), pages_(std::move(pages)) {}
 
 CQLMSystemSet::~CQLMSystemSet() {
   CloseSettingsWnd();
@@ -44,15 +44,15 @@ int CQLMSystemSet::ShowSettingsWnd(NativeWindow parent, int page) {
     if (page >= 0) openSheet_->SetActivePage(page);
     return 1;
   }
-  if (module_.settingUnlockDialog != nullptr) {
-    BringForward(module_.settingUnlockDialog->GetWindow());
+  if (CNVDialog* unlock = services_.openDialogs().settingUnlock) {
+    BringForward(unlock->GetWindow());
     return 0;
   }
   // A host without a toolkit application has no windows to show.
   if (!HaveWidgets()) return 0;
   const std::weak_ptr<bool> alive = alive_;
   const int mode = QLMFunction::GetQLMMode();
-  if (settings_window::PageList(pages_, settings_window::IsUserLoggedIn(module_, core_), mode)
+  if (settings_window::PageList(pages_, settings_window::IsUserLoggedIn(services_, core_), mode)
           .empty()) {
     ui::MessageBox(parent, QLMFunction::GetDefineString("Setting_Login_First"),
                    QLMFunction::GetDefineString("Norvo"), ui::kIconInformation | ui::kButtonsOk);
@@ -62,7 +62,7 @@ int CQLMSystemSet::ShowSettingsWnd(NativeWindow parent, int page) {
 
   auto sheet =
       std::make_unique<CQLMSystemSetSheet>(QLMFunction::GetDefineString("Sheet_Caption_Settings"),
-                                           parent, page > 0 ? page : 0, module_, pages_);
+                                           parent, page > 0 ? page : 0, services_, pages_);
   openSheet_ = sheet.get();
   sheet->SetCore(core_);
   sheet->BuildPages();
@@ -78,7 +78,7 @@ bool CQLMSystemSet::PassSettingsLock() {
   int settingLock = 0;
   QLMFunction::GetUserSetting(core_, UserKey::KSSettingLock, settingLock);
   if (settingLock == 0) return true;
-  CDlgQLMSettingUnlock unlock(module_);
+  CDlgQLMSettingUnlock unlock(services_);
   return unlock.DoModal() == ui::kResultOk;
 }
 
@@ -105,8 +105,8 @@ void CQLMSystemSet::OnSheetGone(CQLMSystemSetSheet* sheet) {
 
 namespace qlm_module {
 
-std::unique_ptr<SettingsWindowService> MakeSettingsWindowService(ModuleContext& module) {
-  return std::make_unique<CQLMSystemSet>(module);
+std::unique_ptr<SettingsWindowService> MakeSettingsWindowService(ModuleServices& services) {
+  return std::make_unique<CQLMSystemSet>(services);
 }
 
 }  // namespace qlm_module

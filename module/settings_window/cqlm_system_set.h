@@ -13,17 +13,18 @@
 
 #include <memory>
 
-#include "frame/module_context.h"
 #include "qlm/system_set.h"
+#include "services/module_services.h"
+#include "services/settings_window_service.h"
 #include "settings_window/sheet_pages.h"
 
 class CQLMSystemSetSheet;
 
 class CQLMSystemSet final : public qlm::IQLMSystemSet, public qlm_module::SettingsWindowService {
  public:
-  // Keeps `module`'s core for the pages.
+  // Keeps the services' core for the pages.
   explicit CQLMSystemSet(
-      qlm_module::ModuleContext& module,
+      qlm_module::ModuleServices& services,
       settings_window::SheetPageTable pages = settings_window::DefaultSheetPages());
   ~CQLMSystemSet() override;
   CQLMSystemSet(const CQLMSystemSet&) = delete;
@@ -50,7 +51,7 @@ class CQLMSystemSet final : public qlm::IQLMSystemSet, public qlm_module::Settin
   // False when the settings are protected and the password was not given.
   bool PassSettingsLock();
 
-  qlm_module::ModuleContext& module_;
+  qlm_module::ModuleServices& services_;
   qlm::IAppCore* core_;
   settings_window::SheetPageTable pages_;
   CQLMSystemSetSheet* openSheet_ = nullptr;

@@ -7,12 +7,14 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "nvcommon/edition_mode.h"
 #include "nvcommon/oem_icon.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/resource_strings.h"
 #include "nvcommon/setting_catalogue.h"
 #include "os/environment.h"
 #include "qlm/events.h"
+#include "services/lock_service.h"
 #include "settings_window/cqlm_system_set.h"
 #include "ui/native_window.h"
 #include "ui/runtime.h"
@@ -41,13 +43,14 @@ void AddIcon(QIcon& icon, int oemSize, int resourceId) {
 }  // namespace
 
 CQLMSystemSetSheet::CQLMSystemSetSheet(const std::wstring& caption, NativeWindow parent,
-                                       int startPage, qlm_module::ModuleContext& module,
+                                       int startPage, qlm_module::ModuleServices& services,
                                        const settings_window::SheetPageTable& pages)
     : ui::PropertySheet(caption, parent, startPage),
-      module_(module),
+      services_(services),
       table_(pages),
       messages_(std::make_unique<QObject>()) {
-  for (const settings_window::SheetPageRow& entry : table_) pages_.push_back(entry.create(module_));
+  for (const settings_window::SheetPageRow& entry : table_)
+    pages_.push_back(entry.create(services_));
 }
 
 CQLMSystemSetSheet::~CQLMSystemSetSheet() {
@@ -82,15 +85,15 @@ std::vector<std::size_t> CQLMSystemSetSheet::RowsInSheet() const {
 void CQLMSystemSetSheet::AddRow(std::size_t row) { AddPage(pages_[row].get()); }
 
 void CQLMSystemSetSheet::BuildPages() {
-  loggedIn_ = settings_window::IsUserLoggedIn(module_, core_);
+  loggedIn_ = settings_window::IsUserLoggedIn(services_, core_);
   for (std::size_t row : settings_window::PageList(table_, loggedIn_, QLMFunction::GetQLMMode()))
     AddRow(row);
 }
 
 void CQLMSystemSetSheet::RefreshPages() {
   const int mode = QLMFunction::GetQLMMode();
-  const bool loggedIn = settings_window::IsUserLoggedIn(module_, core_);
-  if (mode == 3 && loggedIn != loggedIn_) {
+  const bool loggedIn = settings_window::IsUserLoggedIn(services_, core_);
+  if (mode == nvcommon::kEditionUICore && loggedIn != loggedIn_) {
     const std::vector<std::size_t> wanted = settings_window::PageList(table_, loggedIn, mode);
     const std::vector<std::size_t> current = RowsInSheet();
     // The leading pages both lists share stay; the rest is replaced, last
@@ -135,9 +138,9 @@ common::Status CQLMSystemSetSheet::OnCreate() {
   if (!created.ok()) return created;
   GiveOwnTaskbarEntry();
   SetIcons();
-  if (module_.lock) {
+  if (qlm_module::LockService* lock = services_.lockService()) {
     registeredWindow_ = GetWindow();
-    module_.lock->Published().RegisterWindow(registeredWindow_);
+    lock->Published().RegisterWindow(registeredWindow_);
   }
   return common::Status::Ok();
 }
@@ -182,8 +185,9 @@ void CQLMSystemSetSheet::TranslateTabTitles() {
 }
 
 void CQLMSystemSetSheet::OnDestroy() {
-  if (registeredWindow_ != 0 && module_.lock)
-    module_.lock->Published().UnregisterWindow(registeredWindow_);
+  qlm_module::LockService* lock = services_.lockService();
+  if (registeredWindow_ != 0 && lock != nullptr)
+    lock->Published().UnregisterWindow(registeredWindow_);
   registeredWindow_ = 0;
   if (service_ != nullptr) service_->OnSheetGone(this);
   QLMFunction::NotifyEvent(core_, qlm::kEventSettingsSheetClosed, 0, 0, qlm::kEventFlag);

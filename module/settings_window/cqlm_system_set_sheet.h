@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/module_context.h"
+#include "services/module_services.h"
 #include "settings_window/sheet_pages.h"
 #include "ui/property_sheet.h"
 
@@ -19,7 +19,7 @@ class CQLMSystemSet;
 class CQLMSystemSetSheet final : public ui::PropertySheet {
  public:
   CQLMSystemSetSheet(const std::wstring& caption, NativeWindow parent, int startPage,
-                     qlm_module::ModuleContext& module,
+                     qlm_module::ModuleServices& services,
                      const settings_window::SheetPageTable& pages);
   ~CQLMSystemSetSheet() override;
 
@@ -62,7 +62,7 @@ class CQLMSystemSetSheet final : public ui::PropertySheet {
   void GiveOwnTaskbarEntry();
   void SetIcons();
 
-  qlm_module::ModuleContext& module_;
+  qlm_module::ModuleServices& services_;
   qlm::IAppCore* core_ = nullptr;
   CQLMSystemSet* service_ = nullptr;
   settings_window::SheetPageTable table_;

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "dialogs/repsonsion_dlg.h"
+#include "dialogs/unlock_password.h"
+#include "nvcommon/edition_mode.h"
 #include "nvcommon/login_user_loader.h"
 #include "nvcommon/nv_start_helper.h"
 #include "nvcommon/qlm_function.h"
@@ -9,7 +12,6 @@
 #include "nvcommon/setting_catalogue.h"
 #include "nvcommon/web_browser.h"
 #include "qlm/events.h"
-#include "settings_window/repsonsion_dlg.h"
 #include "ui/data_exchange.h"
 #include "ui/runtime.h"
 
@@ -26,7 +28,10 @@ constexpr int kNicknameId = 1033;
 constexpr int kAccountLinkId = 1034;
 constexpr std::size_t kNicknameMaxLength = 30;
 
-bool IsEditionWithoutAccountLink(int mode) { return mode == 1 || mode == 2 || mode == 21; }
+bool IsEditionWithoutAccountLink(int mode) {
+  return mode == nvcommon::kEditionPersonal || mode == nvcommon::kEditionMini ||
+         mode == nvcommon::kEditionMiniRY;
+}
 
 void ShowInformation(NativeWindow owner, const char* text, const char* caption) {
   ui::MessageBox(owner, QLMFunction::GetDefineString(text), QLMFunction::GetDefineString(caption),
@@ -56,8 +61,8 @@ void WriteText(qlm::IAppCore* core, int id, const std::wstring& value,
 
 }  // namespace
 
-CQLMSystemSetGeneralPage::CQLMSystemSetGeneralPage(qlm_module::ModuleContext& module)
-    : CNVSPropertyPage(kTemplateId, module) {
+CQLMSystemSetGeneralPage::CQLMSystemSetGeneralPage(qlm_module::ModuleServices& services)
+    : CNVSPropertyPage(kTemplateId, services) {
   OnClicked(kStartWithSystemId, [this] { OnStartWithSystemClicked(); });
   for (int id : {kDefaultLoginId, kStartHiddenId, kRunAsServiceId})
     OnClicked(id, [this] { SetModified(); });
@@ -102,7 +107,7 @@ void CQLMSystemSetGeneralPage::DoDataExchange(ui::DataExchange& exchange) {
 }
 
 void CQLMSystemSetGeneralPage::ReadModel() {
-  if (!module().store) return;
+  if (services().settingStore() == nullptr) return;
   ReadStartupFlags();
   model_.defaultLogin = ReadDefaultLogin();
   QLMFunction::GetAppSetting(core_, AppKey::KSAutoHideRun, model_.startHidden);
@@ -128,7 +133,7 @@ void CQLMSystemSetGeneralPage::ReadModel() {
 }
 
 void CQLMSystemSetGeneralPage::ReadStartupFlags() {
-  if (QLMFunction::GetQLMMode() == 3) {
+  if (QLMFunction::GetQLMMode() == nvcommon::kEditionUICore) {
     QLMFunction::GetAppSetting(core_, AppKey::KSAutoStart, model_.startWithSystem);
     QLMFunction::GetAppSetting(core_, AppKey::KSServiceRun, model_.runAsService);
     return;
@@ -175,7 +180,7 @@ bool CQLMSystemSetGeneralPage::OnApply() {
 
 void CQLMSystemSetGeneralPage::WriteModel() {
   qlm::IAppCore* core = core_;
-  if (!module().store || core == nullptr) return;
+  if (services().settingStore() == nullptr || core == nullptr) return;
   const Model& m = model_;
   const Model& r = read_;
   if (m.startWithSystem != r.startWithSystem || m.runAsService != r.runAsService) {
@@ -192,10 +197,8 @@ void CQLMSystemSetGeneralPage::WriteModel() {
   }
   WriteFlag(core, true, AppKey::KSAutoHideRun, m.startHidden, r.startHidden);
   WriteFlag(core, false, UserKey::KSAutoLockRun, m.lockAtStart, r.lockAtStart);
-  if (m.unlockPassword != r.unlockPassword) {
-    QLMFunction::SetUserSetting(core, UserKey::KSUnlockPassword, m.unlockPassword);
-    if (module().lock) module().lock->Published().SetUnlockPassword(m.unlockPassword.c_str());
-  }
+  if (m.unlockPassword != r.unlockPassword)
+    dialogs::StoreUnlockPassword(services(), m.unlockPassword);
   WriteFlag(core, false, UserKey::KSAutoReply, m.autoReply, r.autoReply);
   WriteText(core, UserKey::KSAutoReplyContent, m.autoReplyText, r.autoReplyText);
   WriteFlag(core, false, UserKey::KSSettingLock, m.settingLock, r.settingLock);
@@ -245,7 +248,7 @@ void CQLMSystemSetGeneralPage::OnLockAtStartClicked() {
 void CQLMSystemSetGeneralPage::OnLockReplyClicked() { RunLockReplyDialog(true); }
 
 bool CQLMSystemSetGeneralPage::RunLockReplyDialog(bool markEach) {
-  CRepsonsionDlg dialog(GetWindow(), 1, module());
+  CRepsonsionDlg dialog(GetWindow(), 1, services());
   CRepsonsionDlg::Fields& fields = dialog.fields();
   fields.autoReplyText = model_.autoReplyText;
   fields.unlockPassword = model_.unlockPassword;

@@ -31,7 +31,7 @@ class CQLMSystemSetGeneralPage final : public CNVSPropertyPage {
     std::wstring fileSavePath;           // KSFileSavePath
   };
 
-  explicit CQLMSystemSetGeneralPage(qlm_module::ModuleContext& module);
+  explicit CQLMSystemSetGeneralPage(qlm_module::ModuleServices& services);
   ~CQLMSystemSetGeneralPage() override;
 
   void SetCore(qlm::IAppCore* core) override;

@@ -1,9 +1,10 @@
 #include "settings_window/nvs_property_page.h"
 
-#include "settings_window/setting_control.h"
+#include "dialogs/managed_controls.h"
+#include "settings_window/control_texts.h"
 
-CNVSPropertyPage::CNVSPropertyPage(int templateId, qlm_module::ModuleContext& module)
-    : ui::PropertyPage(templateId), module_(module) {}
+CNVSPropertyPage::CNVSPropertyPage(int templateId, qlm_module::ModuleServices& services)
+    : ui::PropertyPage(templateId), services_(services) {}
 
 CNVSPropertyPage::~CNVSPropertyPage() = default;
 
@@ -12,7 +13,7 @@ void CNVSPropertyPage::SetCore(qlm::IAppCore*) {}
 void CNVSPropertyPage::RefreshDisplay() {}
 
 int CNVSPropertyPage::EnableSettingControl(int id, bool enable) {
-  return settings_window::EnableSettingControl(*this, module_, id, enable);
+  return ::EnableSettingControl(*this, services_, id, enable);
 }
 
 bool CNVSPropertyPage::OnInitDialog() {

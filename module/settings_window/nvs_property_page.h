@@ -3,13 +3,13 @@
 // and EnableSettingControl keeps controls of managed settings disabled.
 #pragma once
 
-#include "frame/module_context.h"
 #include "qlm/app_core.h"
+#include "services/module_services.h"
 #include "ui/property_page.h"
 
 class CNVSPropertyPage : public ui::PropertyPage {
  public:
-  CNVSPropertyPage(int templateId, qlm_module::ModuleContext& module);
+  CNVSPropertyPage(int templateId, qlm_module::ModuleServices& services);
   ~CNVSPropertyPage() override;
 
   // The host core, for pages that keep it; nullptr when the settings window
@@ -26,8 +26,8 @@ class CNVSPropertyPage : public ui::PropertyPage {
   // The platform initialisation, then the text translation; true.
   bool OnInitDialog() override;
 
-  qlm_module::ModuleContext& module() const { return module_; }
+  qlm_module::ModuleServices& services() const { return services_; }
 
  private:
-  qlm_module::ModuleContext& module_;
+  qlm_module::ModuleServices& services_;
 };

@@ -1,5 +1,6 @@
 #include "settings_window/sheet_pages.h"
 
+#include "nvcommon/edition_mode.h"
 #include "nvcommon/qlm_function.h"
 #include "settings_window/general_page.h"
 
@@ -7,8 +8,8 @@ namespace settings_window {
 
 SheetPageTable DefaultSheetPages() {
   SheetPageTable table;
-  table.push_back({kLoggedInList, false, false, [](qlm_module::ModuleContext& module) {
-                     return std::make_unique<CQLMSystemSetGeneralPage>(module);
+  table.push_back({kLoggedInList, false, false, [](qlm_module::ModuleServices& services) {
+                     return std::make_unique<CQLMSystemSetGeneralPage>(services);
                    }});
   return table;
 }
@@ -18,7 +19,8 @@ std::vector<std::size_t> PageList(const SheetPageTable& table, bool loggedIn, in
   std::vector<std::size_t> rows;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const SheetPageRow& entry = table[row];
-    if ((entry.lists & list) != 0 && (!entry.onlyInMode3 || mode == 3)) rows.push_back(row);
+    if ((entry.lists & list) != 0 && (!entry.onlyInMode3 || mode == nvcommon::kEditionUICore))
+      rows.push_back(row);
   }
   return rows;
 }
@@ -27,9 +29,9 @@ std::vector<std::size_t> PageList(const SheetPageTable& table, bool loggedIn, in
 
 namespace settings_window {
 
-bool IsUserLoggedIn(const qlm_module::ModuleContext& module, qlm::IAppCore* core) {
+bool IsUserLoggedIn(const qlm_module::ModuleServices& services, qlm::IAppCore* core) {
   int state = 6;
-  return module.store != nullptr && QLMFunction::QueryMyState(core, state) && state < 6;
+  return services.settingStore() != nullptr && QLMFunction::QueryMyState(core, state) && state < 6;
 }
 
 }  // namespace settings_window

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/module_context.h"
+#include "services/module_services.h"
 #include "settings_window/nvs_property_page.h"
 
 namespace settings_window {
@@ -28,7 +28,8 @@ struct SheetPageRow {
   bool onlyInMode3 = false;
   // Shows live state: redrawn when a user setting changes (event 702).
   bool showsState = false;
-  std::function<std::unique_ptr<CNVSPropertyPage>(qlm_module::ModuleContext&)> create;
+  // Makes the page with the services it is to use.
+  std::function<std::unique_ptr<CNVSPropertyPage>(qlm_module::ModuleServices&)> create;
 };
 
 using SheetPageTable = std::vector<SheetPageRow>;
@@ -45,6 +46,6 @@ namespace settings_window {
 
 // Whether a user is logged in: the store exists and the host reports a
 // state below 6 (online, away, do not disturb).
-bool IsUserLoggedIn(const qlm_module::ModuleContext& module, qlm::IAppCore* core);
+bool IsUserLoggedIn(const qlm_module::ModuleServices& services, qlm::IAppCore* core);
 
 }  // namespace settings_window

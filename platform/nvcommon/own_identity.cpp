@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "nvcommon/host_service.h"
 #include "nvcommon/qlm_function.h"
+#include "qlm/find_service.h"
 #include "qlm/host_services.h"
 #include "qlm/services.h"
 
@@ -13,7 +13,7 @@ namespace {
 constexpr int kIdentityChars = 1024;
 
 qlm::IDataCore* FindDataCore(IAppCore* core) {
-  return nvcommon::FindHostService<qlm::IDataCore>(core, qlm::kServiceDataCore);
+  return qlm::FindHostService<qlm::IDataCore>(core, qlm::kServiceDataCore);
 }
 
 using TextQuery = int (qlm::IDataCore::*)(wchar_t*, int);

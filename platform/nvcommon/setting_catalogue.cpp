@@ -141,6 +141,8 @@ std::span<const SettingKey> AppSettingKeys() { return kAppSettingKeys; }
 std::span<const SettingKey> UserSettingKeys() { return kUserSettingKeys; }
 
 const SettingKey* FindAppKey(int id) { return FindIn(kAppSettingKeys, id); }
+const wchar_t* AppKeyName(int id) { return FindAppKey(id)->name; }
+const wchar_t* UserKeyName(int id) { return FindUserKey(id)->name; }
 const SettingKey* FindUserKey(int id) { return FindIn(kUserSettingKeys, id); }
 
 const SettingKey* FindKeyByName(std::wstring_view name, SettingFamily family) {

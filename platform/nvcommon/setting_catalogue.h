@@ -38,6 +38,9 @@ inline constexpr int kMaxKeyLength = 99;
 // The entry of an id, or nullptr when out of range.
 const SettingKey* FindAppKey(int id);
 const SettingKey* FindUserKey(int id);
+// The name of an id that exists (an id out of range is a programming error).
+const wchar_t* AppKeyName(int id);
+const wchar_t* UserKeyName(int id);
 // The entry of a name in either family, or nullptr.
 const SettingKey* FindKeyByName(std::wstring_view name, SettingFamily family);
 // Whether `name` is a key of the password kind in either family.

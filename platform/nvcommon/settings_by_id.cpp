@@ -1,12 +1,12 @@
 // Settings by catalogue id: the id names the key, "setting_interface" keeps
 // the value.
 #include <string>
-#include <vector>
 
 #include "nvcommon/c_integer.h"
-#include "nvcommon/host_service.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
+#include "nvcommon/setting_reader.h"
+#include "qlm/find_service.h"
 #include "qlm/services.h"
 #include "qlm/setting.h"
 
@@ -16,12 +16,8 @@ namespace {
 using nvcommon::SettingFamily;
 using nvcommon::SettingKey;
 
-constexpr int kFirstReadChars = 1024;
-constexpr wchar_t kUntouched = L'\uFFFF';
-constexpr int kLastReadChars = (1 << 20) / static_cast<int>(sizeof(wchar_t));
-
 qlm::IQLMSetting* FindStore(IAppCore* core) {
-  return nvcommon::FindHostService<qlm::IQLMSetting>(core, qlm::kServiceSetting);
+  return qlm::FindHostService<qlm::IQLMSetting>(core, qlm::kServiceSetting);
 }
 
 const SettingKey* FindSetting(SettingFamily family, int id) {
@@ -31,21 +27,12 @@ const SettingKey* FindSetting(SettingFamily family, int id) {
   return key;
 }
 
-int CallRead(qlm::IQLMSetting& store, SettingFamily family, const wchar_t* name, wchar_t* buffer,
-             int size, const wchar_t* defaultValue) {
-  return family == SettingFamily::kApplication
-             ? store.GetAppConfig(name, buffer, size, defaultValue)
-             : store.GetUserConfig(name, buffer, size, defaultValue);
-}
-
 int CallWrite(qlm::IQLMSetting& store, SettingFamily family, const wchar_t* name,
               const wchar_t* value) {
   return family == SettingFamily::kApplication ? store.SetAppConfig(name, value, 0)
                                                : store.SetUserConfig(name, value, 0);
 }
 
-// The store answers non-zero with an empty buffer when a value does not fit,
-// so the buffer grows until the answer is 0 or the largest size was tried.
 // `defaultValue` nullptr means the catalogue default.
 bool ReadText(IAppCore* core, SettingFamily family, int id, const wchar_t* defaultValue,
               std::wstring& value) {
@@ -53,20 +40,7 @@ bool ReadText(IAppCore* core, SettingFamily family, int id, const wchar_t* defau
   qlm::IQLMSetting* store = FindStore(core);
   if (key == nullptr || store == nullptr) return false;
   if (defaultValue == nullptr) defaultValue = key->defaultValue;
-  std::vector<wchar_t> buffer;
-  for (int size = kFirstReadChars; size <= kLastReadChars; size *= 4) {
-    buffer.assign(static_cast<std::size_t>(size), L'\0');
-    buffer.front() = kUntouched;
-    if (CallRead(*store, family, key->name, buffer.data(), size, defaultValue) == 0) {
-      buffer.back() = L'\0';  // a store that filled every slot still ends here
-      value = buffer.data();
-      return true;
-    }
-    // A value that did not fit leaves an empty buffer; a refusal (no user
-    // loaded) leaves it untouched, and a larger buffer would not help.
-    if (buffer.front() == kUntouched) return false;
-  }
-  return false;
+  return nvcommon::ReadSetting(*store, family, key->name, defaultValue, value);
 }
 
 bool ReadInteger(IAppCore* core, SettingFamily family, int id, int& value) {

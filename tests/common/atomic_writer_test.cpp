@@ -4,15 +4,15 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "common/faulty_file_system.h"
 #include "common/file_mode.h"
 #include "common/file_system.h"
+#include "support/fault_file_system.h"
 #include "support/test_environment.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using qlm_test::FaultyFileSystem;
+using qlm_test::FaultFileSystem;
 using qlm_test::FsOp;
 using qlm_test::ModeOf;
 using qlm_test::ReadFileText;
@@ -81,7 +81,7 @@ class AtomicWriterFaultTest : public AtomicWriterTest,
 
 TEST_P(AtomicWriterFaultTest, FailedSaveKeepsOldFileAndLeavesNoTemporary) {
   WriteFileText(target_, "old content");
-  FaultyFileSystem faulty;
+  FaultFileSystem faulty;
   faulty.Fail(GetParam().op, GetParam().error);
 
   common::Status status = common::WriteFileAtomically(faulty, target_.string(), "new content");
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AtomicWriterTest, FailedFolderSyncIsReportedAfterTheRename) {
   WriteFileText(target_, "old content");
-  FaultyFileSystem faulty;
+  FaultFileSystem faulty;
   faulty.Fail(FsOp::kSyncDirectory, EIO);
   common::Status status = common::WriteFileAtomically(faulty, target_.string(), "new content");
   // The rename is done and cannot be undone: the caller learns the save is not durable.
@@ -118,7 +118,7 @@ TEST_F(AtomicWriterTest, FailedFolderSyncIsReportedAfterTheRename) {
 }
 
 TEST_F(AtomicWriterTest, MissingFolderThatCannotBeMadeFails) {
-  FaultyFileSystem faulty;
+  FaultFileSystem faulty;
   faulty.Fail(FsOp::kMakeDirectories, ENOSPC);
   fs::path inMissing = dir_ / "missing" / "Setting.xml";
   EXPECT_EQ(common::WriteFileAtomically(faulty, inMissing.string(), "x").code(),

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "common/common_func.h"
-#include "common/faulty_file_system.h"
 #include "common/str_conv.h"
+#include "support/fault_file_system.h"
 #include "support/test_environment.h"
 
 namespace {
@@ -191,7 +191,7 @@ TEST_F(MarkupTest, MissingOrUnreadableFileLoadsNothing) {
   EXPECT_FALSE(doc.Load(Wide(env_.dataDir() / "absent.xml")));
 
   WriteFileText(file_, "<Settings/>");
-  qlm_test::FaultyFileSystem faulty;
+  qlm_test::FaultFileSystem faulty;
   faulty.Fail(qlm_test::FsOp::kRead, EIO);
   EXPECT_FALSE(doc.Load(Wide(file_), faulty));
   EXPECT_FALSE(doc.Document().first_child());
@@ -201,7 +201,7 @@ TEST_F(MarkupTest, SaveGoesThroughTheSeamAndKeepsTheOldFileOnFailure) {
   WriteFileText(file_, "<Settings/>");
   CMarkup doc;
   ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"K", L"v"));
-  qlm_test::FaultyFileSystem faulty;
+  qlm_test::FaultFileSystem faulty;
   faulty.Fail(qlm_test::FsOp::kWrite, ENOSPC);
   EXPECT_EQ(doc.Save(Wide(file_), faulty).code(), common::StatusCode::kNoSpace);
   EXPECT_EQ(ReadFileText(file_), "<Settings/>");

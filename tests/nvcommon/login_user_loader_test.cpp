@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "common/faulty_file_system.h"
 #include "common/file_mode.h"
+#include "support/fault_file_system.h"
 #include "support/test_environment.h"
 
 namespace {
@@ -97,7 +97,7 @@ TEST_F(LoginUserLoaderTest, AFailedSaveKeepsThePreviousFile) {
   ASSERT_TRUE(first.SaveUsers());
   const std::string before = qlm_test::ReadFileText(File());
 
-  qlm_test::FaultyFileSystem disk;
+  qlm_test::FaultFileSystem disk;
   disk.Fail(FsOp::kWrite, ENOSPC);
   CQLMLoginUserLoader failing(disk);
   failing.AddLoginUser(L"502@norvo.example");

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "common/faulty_file_system.h"
+#include "support/fault_file_system.h"
 #include "support/test_environment.h"
 
 namespace {
@@ -198,7 +198,7 @@ TEST_F(AutostartTest, SettingTheFlagKeepsAnAdministratorsEdits) {
 TEST_F(AutostartTest, FailedWritesLeaveTheOldFiles) {
   ASSERT_TRUE(os::SystemService().Install("/usr/bin/qlm-host").ok());
   const std::string before = ReadFileText(unit_);
-  qlm_test::FaultyFileSystem faulty;
+  qlm_test::FaultFileSystem faulty;
   faulty.Fail(qlm_test::FsOp::kSync, EIO);
   os::SystemService service(faulty);
   EXPECT_FALSE(service.SetStartsApplication(true).ok());

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "common/faulty_file_system.h"
 #include "common/file_mode.h"
+#include "support/fault_file_system.h"
 #include "support/test_environment.h"
 
 namespace {
@@ -143,7 +143,7 @@ TEST_F(RegistryTest, FailedWriteKeepsThePreviousValue) {
   std::optional<os::RegistryKey> key = hive_.CreateKey("Software");
   ASSERT_TRUE(key->SetString("Setting", "old").ok());
 
-  qlm_test::FaultyFileSystem faulty;
+  qlm_test::FaultFileSystem faulty;
   os::RegistryHive faultyHive(faulty, env_.registryDir().string());
   std::optional<os::RegistryKey> sameKey = faultyHive.OpenKey("Software");
   ASSERT_TRUE(sameKey);

@@ -12,13 +12,14 @@
 #include <memory>
 #include <string>
 
+#include "frame/event_handler.h"
 #include "frame/module_context.h"
 #include "os/registry.h"
-#include "path_fault_file_system.h"
 #include "qlm/qlm.h"
 #include "settings/cqlm_setting.h"
 #include "settings_copies.h"
 #include "support/fake_core.h"
+#include "support/fault_file_system.h"
 #include "support/test_environment.h"
 
 namespace reliability_test {
@@ -30,7 +31,7 @@ enum class Copy { kAppFile, kUserFile, kRegistryCopy };
 
 struct Fault {
   const char* name;
-  FsCall call;
+  qlm_test::FsOp call;
   int error;
 };
 
@@ -49,12 +50,14 @@ class StoreWithFaults {
         module_, fs, os::RegistryHive(fs, env.registryDir().string() + "/"),
         [] { return std::wstring(L"qlm-host"); });
     core_.Provide(qlm::kServiceSetting, static_cast<qlm::IQLMSetting*>(module_.store.get()));
-    core_.AddHandler(qlm::kEventHandlerKind, static_cast<qlm::IEventHandler*>(module_.store.get()));
+    module_.events = std::make_unique<qlm_module::ModuleEventHandler>(module_);
+    core_.AddHandler(qlm::kEventHandlerKind, module_.events.get());
     module_.store->LoadAppSettings();
     core_.Send(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
   }
   ~StoreWithFaults() {
-    core_.RemoveHandler(static_cast<qlm::IEventHandler*>(module_.store.get()));
+    core_.RemoveHandler(module_.events.get());
+    module_.events.reset();
     module_.store.reset();
   }
 
@@ -100,7 +103,7 @@ class StoreWithFaults {
     return read.values.begin()->second;
   }
 
-  PathFaultFileSystem fs;
+  qlm_test::FaultFileSystem fs;
 
  private:
   CQLMSetting& store() { return *module_.store; }
@@ -112,7 +115,7 @@ class StoreWithFaults {
 };
 
 // The log line each copy writes when its save fails at `call`.
-std::string FailureLine(Copy copy, FsCall call) {
+std::string FailureLine(Copy copy, qlm_test::FsOp call) {
   switch (copy) {
     case Copy::kAppFile:
       return "Save application setting error";
@@ -121,8 +124,8 @@ std::string FailureLine(Copy copy, FsCall call) {
     case Copy::kRegistryCopy:
       break;
   }
-  return call == FsCall::kMakeDirectories ? "Save user setting error -5"
-                                          : "Save user setting error -6";
+  return call == qlm_test::FsOp::kMakeDirectories ? "Save user setting error -5"
+                                                  : "Save user setting error -6";
 }
 
 std::string CopyName(Copy copy) {
@@ -152,7 +155,7 @@ TEST_P(SaveFaultTest, AFailedSaveKeepsTheOldFileAndTheNextWriteSavesAgain) {
   ASSERT_EQ(store.Write(copy, L"first"), 0);
   ASSERT_EQ(store.OnDisk(copy), L"first");
 
-  const bool vanished = fault.call == FsCall::kMakeDirectories;
+  const bool vanished = fault.call == qlm_test::FsOp::kMakeDirectories;
   if (vanished) {
     std::filesystem::remove_all(file.parent_path());
     store.fs.Fail(fault.call, fault.error, {}, file.parent_path().string());
@@ -188,12 +191,12 @@ TEST_P(SaveFaultTest, AFailedSaveKeepsTheOldFileAndTheNextWriteSavesAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, SaveFaultTest,
     ::testing::Combine(::testing::Values(Copy::kAppFile, Copy::kUserFile, Copy::kRegistryCopy),
-                       ::testing::Values(Fault{"DiskFull", FsCall::kWrite, ENOSPC},
-                                         Fault{"WriteError", FsCall::kWrite, EIO},
-                                         Fault{"FsyncError", FsCall::kSync, EIO},
-                                         Fault{"RenameError", FsCall::kRename, EIO},
-                                         Fault{"CreateError", FsCall::kCreate, EIO},
-                                         Fault{"FolderVanished", FsCall::kMakeDirectories,
+                       ::testing::Values(Fault{"DiskFull", qlm_test::FsOp::kWrite, ENOSPC},
+                                         Fault{"WriteError", qlm_test::FsOp::kWrite, EIO},
+                                         Fault{"FsyncError", qlm_test::FsOp::kSync, EIO},
+                                         Fault{"RenameError", qlm_test::FsOp::kRename, EIO},
+                                         Fault{"CreateError", qlm_test::FsOp::kCreate, EIO},
+                                         Fault{"FolderVanished", qlm_test::FsOp::kMakeDirectories,
                                                EACCES})),
     [](const auto& info) {
       return CopyName(std::get<0>(info.param)) + std::get<1>(info.param).name;

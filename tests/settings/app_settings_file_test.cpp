@@ -8,9 +8,9 @@
 
 #include "common/common_func.h"
 #include "common/markup.h"
-#include "failing_file_system.h"
 #include "os/autostart.h"
 #include "store_fixture.h"
+#include "support/fault_file_system.h"
 #include "support/test_environment.h"
 
 namespace settings_test {
@@ -170,10 +170,10 @@ TEST_F(AppFileTest, PresetThatAgreesWithTheSettingsCausesNothing) {
   Start();
   EXPECT_EQ(core.EventsWithCode(701).size(), 6u) << "KSProxyNeedAuth already held 0";
   core.events.clear();
-  FailingFileSystem files;
+  qlm_test::FaultFileSystem files;
   Start(files);
   EXPECT_TRUE(core.events.empty());
-  EXPECT_EQ(files.creates, 0) << "the file was not replaced";
+  EXPECT_EQ(files.Calls(qlm_test::FsOp::kCreate), 0) << "the file was not replaced";
 }
 
 TEST_F(AppFileTest, AppSettingOverridesOnlyValuesThatDifferFromTheDefault) {

@@ -1,11 +1,14 @@
 // Stand-ins for the lock service and the settings window, recording what the
-// store's event handler asks of them in one shared journal.
+// module's event handler asks of them in one shared journal.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "frame/module_context.h"
+#include "qlm/system_lock.h"
+#include "qlm/system_set.h"
+#include "services/lock_service.h"
+#include "services/settings_window_service.h"
 
 namespace settings_test {
 

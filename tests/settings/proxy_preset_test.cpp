@@ -162,7 +162,7 @@ TEST_F(ProxyPresetTest, SystemProxyIsNotConsulted) {
 
 TEST_F(ProxyPresetTest, SetProxyPresetWritesTheSevenSettingsInOrder) {
   core.events.clear();
-  SetProxyPreset(store(), Record(1, 2, "socks.example", 1080, 1, "bob", "pa55"));
+  store().SetProxyPreset(Record(1, 2, "socks.example", 1080, 1, "bob", "pa55"));
   std::vector<std::wstring> keys;
   for (const auto& event : core.EventsWithCode(701)) keys.push_back(event.firstText);
   EXPECT_EQ(keys, (std::vector<std::wstring>{L"KSProxyUseProxy", L"KSProxyType", L"KSProxyHost",
@@ -184,7 +184,7 @@ TEST_F(ProxyPresetTest, SavedPasswordReadsBackByteForByte) {
   for (const std::string password :
        {"plain", "with space & <markup>", "\xC3\xA9t\xC3\xA9 \xE7\x8E\xB0 \xF0\x9F\x98\x80", ""}) {
     SCOPED_TRACE(password);
-    SetProxyPreset(store(), Record(1, 1, "proxy.example", 8080, 1, "carol", password));
+    store().SetProxyPreset(Record(1, 1, "proxy.example", 8080, 1, "carol", password));
     // A restart reads the file back and fills the preset from it.
     MakeStore().LoadAppSettings();
     EXPECT_EQ(std::string(preset().password), password);
@@ -196,7 +196,7 @@ TEST_F(ProxyPresetTest, SavedPasswordReadsBackByteForByte) {
 TEST_F(ProxyPresetTest, EmptyHostStaysEmptyAfterARefresh) {
   StoreProxy(L"1", L"1");
   ASSERT_STREQ(Query().host, "proxy.example");
-  SetProxyPreset(store(), Record(1, 1, "", 8080, 0, "", ""));
+  store().SetProxyPreset(Record(1, 1, "", 8080, 0, "", ""));
   EXPECT_STREQ(preset().host, "");
   EXPECT_EQ(App(L"KSProxyHost"), L"");
   ProxyAnswer answer = Query();
@@ -261,7 +261,7 @@ TEST_F(ProxyPresetTest, InstallationPresetReplacesTheUsersChoiceAtEveryQuery) {
   MakeStore().LoadAppSettings();
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    SetProxyPreset(store(), Record(1, 2, "mine.example", 1080, 0, "me", "mine"));
+    store().SetProxyPreset(Record(1, 2, "mine.example", 1080, 0, "me", "mine"));
     ExpectAnswered(Query(), Record(1, 1, "forced.example", 8080, 1, "dave", "forced"));
   }
 }

@@ -1,5 +1,6 @@
 #include "store_fixture.h"
 
+#include "frame/event_handler.h"
 #include "os/registry.h"
 #include "qlm/qlm.h"
 
@@ -22,14 +23,16 @@ CQLMSetting& StoreTest::MakeStore(common::FileSystem& fs) {
   module.store =
       std::make_unique<CQLMSetting>(module, fs, os::RegistryHive(), [this] { return commandLine; });
   core.Provide(qlm::kServiceSetting, static_cast<qlm::IQLMSetting*>(module.store.get()));
-  core.AddHandler(qlm::kEventHandlerKind, static_cast<qlm::IEventHandler*>(module.store.get()));
+  module.events = std::make_unique<qlm_module::ModuleEventHandler>(module);
+  core.AddHandler(qlm::kEventHandlerKind, module.events.get());
   return *module.store;
 }
 
 void StoreTest::DropStore() {
   if (!module.store) return;
-  core.RemoveHandler(static_cast<qlm::IEventHandler*>(module.store.get()));
+  core.RemoveHandler(module.events.get());
   core.Provide(qlm::kServiceSetting, nullptr);
+  module.events.reset();
   module.store.reset();
 }
 

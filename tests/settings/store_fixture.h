@@ -25,10 +25,10 @@ class StoreTest : public ::testing::Test {
   ~StoreTest() override;
 
   // Makes the store (again) over `fs`, publishes it to the fake core and
-  // subscribes its handler, as start-up does.
+  // subscribes the module's event handler, as start-up does.
   CQLMSetting& MakeStore(common::FileSystem& fs = common::RealFileSystem());
   CQLMSetting& store() { return *module.store; }
-  // Destroys the store, as shutdown does.
+  // Destroys the event handler and the store, as shutdown does.
   void DropStore();
   // Adds the fake lock service and settings window to the module.
   void AddFakeServices();

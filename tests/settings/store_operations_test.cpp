@@ -2,12 +2,13 @@
 // temporary and pending values, and the failure of a save.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
-#include "failing_file_system.h"
 #include "qlm/qlm.h"
 #include "store_fixture.h"
+#include "support/fault_file_system.h"
 #include "support/test_environment.h"
 
 namespace settings_test {
@@ -195,18 +196,18 @@ TEST_F(StoreTest, WithoutAnApplicationDataFolderValuesStayInMemory) {
 class FailingSaveTest : public StoreTest {
  protected:
   FailingSaveTest() { MakeStore(files); }
-  FailingFileSystem files;
+  qlm_test::FaultFileSystem files;
 };
 
 TEST_F(FailingSaveTest, FailedSaveKeepsValueAndNextWriteSavesBoth) {
-  files.failRename = true;
+  files.Fail(qlm_test::FsOp::kRename, EIO);
   store().SetAppConfig(L"KSHideTrayIcon", L"1", 0);
   EXPECT_EQ(App(L"KSHideTrayIcon"), L"1");
   EXPECT_EQ(core.Codes(), std::vector<int>{701}) << "the failure is not the caller's business";
   EXPECT_FALSE(fs::exists(AppFile()));
   EXPECT_NE(env.Log().find("Save application setting error"), std::string::npos);
 
-  files.failRename = false;
+  files.Heal();
   store().SetAppConfig(L"KSDefaultLogin", L"1", 0);
   const std::string text = qlm_test::ReadFileText(AppFile());
   EXPECT_NE(text.find("KSHideTrayIcon"), std::string::npos);
@@ -216,18 +217,18 @@ TEST_F(FailingSaveTest, FailedSaveKeepsValueAndNextWriteSavesBoth) {
 TEST_F(FailingSaveTest, FailedSaveLeavesThePreviousFileIntact) {
   store().SetAppConfig(L"KSHideTrayIcon", L"1", 0);
   const std::string before = qlm_test::ReadFileText(AppFile());
-  files.failRename = true;
+  files.Fail(qlm_test::FsOp::kRename, EIO);
   store().SetAppConfig(L"KSHideTrayIcon", L"0", 0);
   EXPECT_EQ(qlm_test::ReadFileText(AppFile()), before);
 }
 
 TEST_F(FailingSaveTest, UnchangedWriteTouchesNoFile) {
   store().SetAppConfig(L"KSHideTrayIcon", L"1", 0);
-  const int creates = files.creates;
-  const int renames = files.renames;
+  const int creates = files.Calls(qlm_test::FsOp::kCreate);
+  const int renames = files.Calls(qlm_test::FsOp::kRename);
   store().SetAppConfig(L"KSHideTrayIcon", L"1", 0);
-  EXPECT_EQ(files.creates, creates);
-  EXPECT_EQ(files.renames, renames);
+  EXPECT_EQ(files.Calls(qlm_test::FsOp::kCreate), creates);
+  EXPECT_EQ(files.Calls(qlm_test::FsOp::kRename), renames);
 }
 
 }  // namespace

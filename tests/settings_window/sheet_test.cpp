@@ -30,7 +30,7 @@ using ::testing::IsEmpty;
 // Stands where a page that is not built yet will go, to show the list rules.
 class StandInPage : public CNVSPropertyPage {
  public:
-  explicit StandInPage(qlm_module::ModuleContext& module) : CNVSPropertyPage(110, module) {}
+  explicit StandInPage(qlm_module::ModuleServices& services) : CNVSPropertyPage(110, services) {}
   void RefreshDisplay() override { ++refreshes; }
   int refreshes = 0;
 };
@@ -41,8 +41,8 @@ constexpr std::size_t kProxyRow = 2;
 
 // State (both lists, mode 3 only, live), General, Proxy (both lists).
 settings_window::SheetPageTable StandInTable() {
-  auto standIn = [](qlm_module::ModuleContext& module) -> std::unique_ptr<CNVSPropertyPage> {
-    return std::make_unique<StandInPage>(module);
+  auto standIn = [](qlm_module::ModuleServices& services) -> std::unique_ptr<CNVSPropertyPage> {
+    return std::make_unique<StandInPage>(services);
   };
   const unsigned both = settings_window::kLoggedInList | settings_window::kLoggedOutList;
   settings_window::SheetPageTable table;
@@ -56,9 +56,9 @@ class SheetTest : public WindowTest {
  protected:
   // Replaces the published service by one with `table`.
   void UseTable(settings_window::SheetPageTable table) {
-    auto replacement = std::make_unique<CQLMSystemSet>(qlm_module::Module(), std::move(table));
+    auto replacement = std::make_unique<CQLMSystemSet>(module, std::move(table));
     core.RegisterInterface(qlm::kServiceSystemSet, &replacement->Published());
-    qlm_module::Module().window = std::move(replacement);
+    module.window = std::move(replacement);
   }
 
   static CQLMSystemSetSheet& Sheet(ui::PropertySheet& sheet) {
@@ -351,13 +351,13 @@ TEST_F(SheetTest, ShutdownWhileTheSheetIsOpenClosesItSafely) {
   // The sheet closes by itself, or the user presses OK before the close arrives.
   for (bool pressOk : {false, true}) {
     SCOPED_TRACE(pressOk ? "OK pressed" : "closed by itself");
-    qlm_module::Startup(&core);
+    qlm_module::Startup(module, &core);
     LogIn();
     EXPECT_EQ(OpenSheet([&](ui::PropertySheet& sheet) {
                 qlm_test::Type(PageOf(sheet), 1033, L"After shutdown");
                 ForgetEvents();
-                qlm_module::Shutdown();
-                EXPECT_EQ(qlm_module::SettingsWindow(), nullptr);
+                qlm_module::Shutdown(module);
+                EXPECT_EQ(module.window.get(), nullptr);
                 if (pressOk) Click(sheet, ui::kIdOk);
                 ProcessPostedEvents();
                 EXPECT_TRUE(sheet.IsEnded());
@@ -371,8 +371,8 @@ TEST_F(SheetTest, ShutdownWhileTheSheetIsOpenClosesItSafely) {
 TEST_F(SheetTest, ShutdownWhileTheSettingsPasswordIsAskedReturnsSafely) {
   SetUser(UserKey::KSSettingUnlockPwd, L"open sesame");
   SetUser(UserKey::KSSettingLock, L"1");
-  runtime->ExpectDialog([](ui::Dialog& unlock) {
-    qlm_module::Shutdown();
+  runtime->ExpectDialog([this](ui::Dialog& unlock) {
+    qlm_module::Shutdown(module);
     Click(unlock, ui::kIdCancel);
   });
   EXPECT_EQ(service().ShowSettingsWnd(0, -1), 0);

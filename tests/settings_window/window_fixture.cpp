@@ -24,12 +24,12 @@ WindowTest::WindowTest() {
 
   core.Provide(qlm::kServiceDataCore, static_cast<qlm::IDataCore*>(&data));
   core.Provide(qlm::kServiceNetwork, static_cast<qlm::INetNetwork*>(&network));
-  qlm_module::Startup(&core);
+  qlm_module::Startup(module, &core);
   LogIn();
 }
 
 WindowTest::~WindowTest() {
-  qlm_module::Shutdown();
+  qlm_module::Shutdown(module);
   qlm_test::ProcessPostedEvents();
   for (const std::string& failure : runtime->failures()) ADD_FAILURE() << failure;
   EXPECT_EQ(runtime->pendingScripts(), 0u) << "scripts left unused";
@@ -74,7 +74,7 @@ void WindowTest::SetUser(int id, const std::wstring& value) {
 }
 
 void WindowTest::Manage(const wchar_t* key) {
-  qlm_module::Store()->AddSyncSetting(1, key, L"");
+  module.store->AddSyncSetting(1, key, L"");
   SetUser(UserKey::KSExtSyncSettings, L"1");
 }
 
@@ -85,12 +85,12 @@ qlm::IQLMSystemSet& WindowTest::service() {
 }
 
 CQLMSystemSet& WindowTest::window() {
-  auto* service = dynamic_cast<CQLMSystemSet*>(qlm_module::SettingsWindow());
+  auto* service = dynamic_cast<CQLMSystemSet*>(module.window.get());
   EXPECT_NE(service, nullptr);
   return *service;
 }
 
-qlm::IQLMSystemLock& WindowTest::lock() { return qlm_module::Lock()->Published(); }
+qlm::IQLMSystemLock& WindowTest::lock() { return module.lock->Published(); }
 
 int WindowTest::OpenSheet(qlm_test::ScriptedRuntime::SheetScript script, int page) {
   runtime->ExpectSheet(std::move(script));

@@ -62,6 +62,8 @@ class WindowTest : public ::testing::Test {
   qlm_test::FakeAppCore core;
   qlm_test::FakeDataCore data;
   qlm_test::FakeNetwork network;
+  // The test's own module context, started on the fake core.
+  qlm_module::ModuleContext module;
   WindowRuntime* runtime = nullptr;
 };
 

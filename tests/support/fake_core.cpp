@@ -7,11 +7,6 @@
 namespace qlm_test {
 namespace {
 
-bool CarriesText(int code) {
-  return code == qlm::kEventAppSettingChanged || code == qlm::kEventUserSettingChanged ||
-         code == qlm::kEventStartupModeChanged || code == qlm::kEventNicknameChanged;
-}
-
 std::wstring TextOf(std::intptr_t argument) {
   const auto* text = reinterpret_cast<const wchar_t*>(argument);
   return text != nullptr ? std::wstring(text) : std::wstring();
@@ -53,7 +48,7 @@ int FakeAppCore::GetInterface(const wchar_t* name, void** place) {
 
 int FakeAppCore::NotifyEvent(int code, std::intptr_t first, std::intptr_t second, int flag) {
   RecordedEvent event{code, first, second, {}, {}, flag};
-  if (CarriesText(code)) {
+  if (qlm::EventCarriesText(code)) {
     event.firstText = TextOf(first);
     event.secondText = TextOf(second);
   }
@@ -94,7 +89,7 @@ void FakeAppCore::DeliverQueued() {
     RecordedEvent event = queue_.front();
     queue_.pop_front();
     // Text arguments were only valid during NotifyEvent; deliver our copies.
-    if (CarriesText(event.code)) {
+    if (qlm::EventCarriesText(event.code)) {
       Send(event.code, reinterpret_cast<std::intptr_t>(event.firstText.c_str()),
            reinterpret_cast<std::intptr_t>(event.secondText.c_str()));
     } else {

@@ -1,0 +1,34 @@
+#include "dialogs/dlg_qlm_setting_unlock.h"
+
+#include "common/secure_wipe.h"
+#include "nvcommon/qlm_function.h"
+#include "nvcommon/resource_strings.h"
+#include "nvcommon/setting_catalogue.h"
+
+CDlgQLMSettingUnlock::CDlgQLMSettingUnlock(qlm_module::ModuleServices& services)
+    : CUnlockDialog(MessageStyle::kCaptioned), services_(services) {
+  services_.openDialogs().settingUnlock = this;
+}
+
+CDlgQLMSettingUnlock::~CDlgQLMSettingUnlock() {
+  if (services_.openDialogs().settingUnlock == this)
+    services_.openDialogs().settingUnlock = nullptr;
+}
+
+bool CDlgQLMSettingUnlock::OnInitDialog() {
+  const bool result = CUnlockDialog::OnInitDialog();
+  GetItem(kUnlockTextId).SetText(QLMFunction::GetDefineString("Setting_Locked_Need_Pwd"));
+  return result;
+}
+
+bool CDlgQLMSettingUnlock::AcceptPassword(const std::wstring& password) {
+  std::wstring stored;
+  if (!QLMFunction::GetUserSetting(services_.hostCore(), UserKey::KSSettingUnlockPwd, stored)) {
+    stored.clear();
+  }
+  // With nothing stored no typed password matches, so the protection holds
+  // until it is switched off elsewhere.
+  const bool matches = !stored.empty() && common::ConstantTimeEquals(stored, password);
+  common::SecureWipe(stored);
+  return matches;
+}

@@ -1,0 +1,21 @@
+// What the frame, the event handler and the dialogs need from the lock
+// service beyond the interface it publishes.
+#pragma once
+
+#include "qlm/system_lock.h"
+
+namespace qlm_module {
+
+class LockService {
+ public:
+  virtual ~LockService() = default;
+  // What "systemlock_interface" publishes.
+  virtual qlm::IQLMSystemLock& Published() = 0;
+  // Closes a held unlock window that still exists and forgets it. kPost does
+  // not wait for the window (logout, quit, shutdown); kSend returns after the
+  // window has handled the close (desktop switch).
+  enum class CloseMode { kPost, kSend };
+  virtual void CloseUnlockWindow(CloseMode mode) = 0;
+};
+
+}  // namespace qlm_module

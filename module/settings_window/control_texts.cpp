@@ -1,0 +1,18 @@
+#include "settings_window/control_texts.h"
+
+#include <string>
+
+#include "nvcommon/resource_strings.h"
+#include "ui/edit.h"
+
+namespace settings_window {
+
+void TranslateControlTexts(ui::Dialog& dialog) {
+  for (ui::Control& control : dialog.ChildControls()) {
+    if (ui::Edit(control.widget()).IsValid()) continue;
+    std::wstring text = control.GetText();
+    if (!text.empty() && QLMFunction::GetXDlgRes(text)) control.SetText(text);
+  }
+}
+
+}  // namespace settings_window

@@ -1,0 +1,12 @@
+// The translation of the template texts of the settings window's pages.
+#pragma once
+
+#include "ui/dialog.h"
+
+namespace settings_window {
+
+// Replaces every control text of `dialog` that is a resource key by its
+// text. Edits keep their contents: they hold the user's data.
+void TranslateControlTexts(ui::Dialog& dialog);
+
+}  // namespace settings_window

@@ -11,6 +11,7 @@
 #include "commands/command_run.h"
 #include "commands/lock_commands.h"
 #include "commands/setting_commands.h"
+#include "commands/setting_values.h"
 #include "commands/settings_command.h"
 #include "commands/show_user.h"
 #include "commands/window_command.h"
@@ -36,7 +37,7 @@ std::string CheckBeforeStart(const host::HostOptions& options) {
 int main(int argc, char** argv) {
   host::ParseResult parsed =
       host::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  const host::HostOptions& options = parsed.options;
+  host::HostOptions& options = parsed.options;
   if (options.help) {
     std::cout << host::UsageText();
     return host::kExitOk;
@@ -50,6 +51,14 @@ int main(int argc, char** argv) {
     return host::kExitUsage;
   }
   if (std::string problem = CheckBeforeStart(options); !problem.empty()) {
+    std::cerr << "qlm-host: " << problem << '\n';
+    return host::kExitUsage;
+  }
+  if (auto status = host::TakeValuesFromInput(options, std::cin); !status.ok()) {
+    std::cerr << "qlm-host: " << status.message() << '\n';
+    return host::kExitUsage;
+  }
+  if (std::string problem = host::CheckStorableValues(options); !problem.empty()) {
     std::cerr << "qlm-host: " << problem << '\n';
     return host::kExitUsage;
   }

@@ -17,6 +17,9 @@ Commands:
   set app KEY VALUE [KEY VALUE ...]
                        change application settings, one pair after the
                        other, each saved at once
+                       A VALUE of - is read as one line from standard
+                       input: use it for passwords, which an argument
+                       would show in the process list
   list app             print every application setting as KEY=VALUE
   get user KEY         print a setting of the user given with --user
   set user KEY VALUE [KEY VALUE ...]
@@ -48,7 +51,12 @@ Commands:
 
   KEY is a setting name such as KSAutoHideRun; 'list app' and
   'qlm-host --user UID list user' show the known names. Values of password
-  settings are shown as ***.
+  settings are shown as ***. Printed values stay on one line: a backslash
+  is shown as \\, line feed, carriage return and tab as \n, \r and \t,
+  other control characters as \xHH. A value may not hold control
+  characters other than tab, line feed and carriage return: the settings
+  files cannot keep them. KSProxyPasswd and KSProxyIEPasswd are stored
+  enciphered, as the module keeps them.
 
 Options:
   --user UID           log UID in before the command and out after it
@@ -89,9 +97,12 @@ Examples:
                                         start-up mode follows KSAutoStart
   qlm-host --user 501 set user KSNickBuffer Alice
   qlm-host show-user 501
-  qlm-host --user 501 set user KSUnlockPassword Secret
+  qlm-host --user 501 set user KSUnlockPassword -
+                                        reads the password (say Secret1)
+                                        from standard input
   qlm-host --user 501 --events lock     prints 0, then "event 703 0 1"
-  qlm-host --user 501 unlock secret     prints -1: the case differs
+  qlm-host --user 501 unlock -          prints 0 for Secret1 on standard
+                                        input, -1 for secret1
 
 Exit status: 0 done, 1 the command failed, 2 the command line is wrong.
 )";

@@ -1,5 +1,6 @@
 #include "commands/setting_commands.h"
 
+#include "commands/setting_values.h"
 #include "commands/value_display.h"
 #include "common/str_conv.h"
 #include "core/exit_codes.h"
@@ -38,12 +39,14 @@ int RunGet(const HostOptions& options, qlm::IQLMSetting& settings, std::ostream&
 int SetOne(const HostOptions& options, qlm::IQLMSetting& settings, const Assignment& assignment,
            std::ostream& err) {
   const std::wstring key = CStrConv::utf8_2_unicode(assignment.key);
-  const std::wstring value = CStrConv::utf8_2_unicode(assignment.value);
+  const std::optional<std::wstring> value =
+      StoredValue(options.family, key, CStrConv::utf8_2_unicode(assignment.value));
+  if (!value) return Fail(err, "cannot set " + assignment.key + ": the value cannot be enciphered");
   if (options.family == Family::kApplication) {
-    settings.SetAppConfig(key.c_str(), value.c_str(), 0);
+    settings.SetAppConfig(key.c_str(), value->c_str(), 0);
     return kExitOk;
   }
-  if (settings.SetUserConfig(key.c_str(), value.c_str(), 0) != 0) {
+  if (settings.SetUserConfig(key.c_str(), value->c_str(), 0) != 0) {
     return Fail(err, "cannot set " + assignment.key + ": " + NoUserLoaded().message());
   }
   return kExitOk;

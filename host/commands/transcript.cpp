@@ -10,7 +10,7 @@ std::string FormatEvent(const QueuedEvent& event) {
   if (event.firstText) {
     line += DisplayEntry(*event.firstText, event.secondText.value_or(L""));
   } else if (event.secondText) {
-    line += std::to_string(event.first) + " " + CStrConv::unicode_2_utf8(*event.secondText);
+    line += std::to_string(event.first) + " " + DisplayText(*event.secondText);
   } else {
     line += std::to_string(event.first) + " " + std::to_string(event.second);
   }

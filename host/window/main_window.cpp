@@ -23,12 +23,15 @@
 #include "qlm/services.h"
 #include "qlm/system_set.h"
 #include "ui/runtime.h"
+#include "window/host_text.h"
+#include "window/unlock_password_dialog.h"
 
 namespace host {
 namespace {
 
 constexpr int kNoUnlockPassword = -101;
 constexpr int kUnlockOfferIntervalMs = 1500;
+constexpr int kButtonColumns = 4;
 
 QString FromWide(const std::wstring& text) { return QString::fromStdWString(text); }
 
@@ -39,27 +42,22 @@ bool AnyWindowShown() {
   return false;
 }
 
-// Overwrites a typed secret before its buffer goes back to the allocator.
-void Wipe(QString& text) {
-  text.fill(QChar(u'\0'));
-  text.clear();
-}
-
 }  // namespace
 
 MainWindow::MainWindow(HostSession& session, QWidget* parent)
     : QMainWindow(parent), session_(session) {
-  setWindowTitle(QStringLiteral("Norvo"));
-  const Commands commands = BuildMenu();
+  nvcommon::SelectLanguage(&session_.core());
+  setWindowTitle(HostText("Host_Window_Title"));
+  BuildMenu();
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(18, 14, 18, 14);
   layout->setSpacing(12);
   layout->addWidget(BuildStateBox(central));
-  layout->addLayout(BuildButtons(commands, central));
+  layout->addLayout(BuildButtons(central));
   setCentralWidget(central);
   BuildStatusBar();
-  resize(560, sizeHint().height());
+  resize(640, sizeHint().height());
 
   unlockOffer_.setInterval(kUnlockOfferIntervalMs);
   connect(&unlockOffer_, &QTimer::timeout, this, &MainWindow::OfferUnlockWhileNothingShows);
@@ -70,37 +68,36 @@ MainWindow::MainWindow(HostSession& session, QWidget* parent)
   RefreshStatus();
 }
 
-MainWindow::Commands MainWindow::BuildMenu() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Norvo"));
-  Commands commands;
-  commands.lock = AddCommand(menu, QStringLiteral("&Lock"), &MainWindow::LockClient);
-  commands.unlock =
-      AddCommand(menu, QStringLiteral("Show &unlock window"), &MainWindow::ShowUnlockWindow);
-  setPassword_ =
-      AddCommand(menu, QStringLiteral("Set unlock &password..."), &MainWindow::SetUnlockPassword);
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildMenu() {
+  QMenu* menu = menuBar()->addMenu(HostText("Host_Menu"));
+  commands_.lock = AddCommand(menu, HostText("Host_Lock"), &MainWindow::LockClient);
+  commands_.unlock = AddCommand(menu, HostText("Host_Show_Unlock"), &MainWindow::ShowUnlockWindow);
+  commands_.setPassword =
+      AddCommand(menu, HostText("Host_Set_Unlock_Pwd"), &MainWindow::SetUnlockPassword);
   menu->addSeparator();
-  commands.logIn = AddCommand(menu, QStringLiteral("Log &in..."), &MainWindow::LogIn);
-  logOut_ = AddCommand(menu, QStringLiteral("Log &out"), &MainWindow::LogOut);
+  commands_.logIn = AddCommand(menu, HostText("Host_Log_In"), &MainWindow::LogIn);
+  commands_.logOut = AddCommand(menu, HostText("Host_Log_Out"), &MainWindow::LogOut);
   menu->addSeparator();
-  AddCommand(menu, QStringLiteral("&Settings..."), &MainWindow::OpenSettings);
+  commands_.settings = AddCommand(menu, HostText("Host_Settings"), &MainWindow::OpenSettings);
   menu->addSeparator();
-  commands.quit = AddCommand(menu, QStringLiteral("&Quit"), &MainWindow::Quit);
-  commands.lock->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-  commands.quit->setShortcut(QKeySequence::Quit);
-  return commands;
+  commands_.quit = AddCommand(menu, HostText("Host_Quit"), &MainWindow::Quit);
+  commands_.lock->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  commands_.quit->setShortcut(QKeySequence::Quit);
 }
 
 QWidget* MainWindow::BuildStateBox(QWidget* parent) {
-  auto* stateBox = new QGroupBox(QStringLiteral("Client"), parent);
+  auto* stateBox = new QGroupBox(HostText("Host_Client_Group"), parent);
   auto* stateGrid = new QGridLayout(stateBox);
   stateGrid->setHorizontalSpacing(16);
-  stateGrid->addWidget(new QLabel(QStringLiteral("Lock:"), stateBox), 0, 0);
+  stateGrid->addWidget(new QLabel(HostText("Host_Lock_Label"), stateBox), 0, 0);
   lockState_ = new QLabel(stateBox);
   QFont strong = lockState_->font();
   strong.setBold(true);
   lockState_->setFont(strong);
   stateGrid->addWidget(lockState_, 0, 1);
-  stateGrid->addWidget(new QLabel(QStringLiteral("User:"), stateBox), 1, 0);
+  stateGrid->addWidget(new QLabel(HostText("Host_User_Label"), stateBox), 1, 0);
   userState_ = new QLabel(stateBox);
   userState_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   stateGrid->addWidget(userState_, 1, 1);
@@ -108,19 +105,21 @@ QWidget* MainWindow::BuildStateBox(QWidget* parent) {
   return stateBox;
 }
 
-// One button per command, enabled while its command is.
-QLayout* MainWindow::BuildButtons(const Commands& commands, QWidget* parent) {
+// One button per command, in the menu's words, enabled while its command is;
+// Settings stands beside Lock.
+QLayout* MainWindow::BuildButtons(QWidget* parent) {
   auto* buttons = new QGridLayout();
   buttons->setSpacing(8);
-  const QAction* shown[] = {commands.lock,  commands.unlock, setPassword_,
-                            commands.logIn, logOut_,         commands.quit};
+  const QAction* shown[] = {commands_.lock,        commands_.settings, commands_.unlock,
+                            commands_.setPassword, commands_.logIn,    commands_.logOut,
+                            commands_.quit};
   int index = 0;
   for (const QAction* command : shown) {
-    auto* button = new QPushButton(command->text().remove(u'&'), parent);
+    auto* button = new QPushButton(command->text(), parent);
     connect(button, &QPushButton::clicked, command, &QAction::trigger);
     connect(command, &QAction::changed, button,
             [button, command] { button->setEnabled(command->isEnabled()); });
-    buttons->addWidget(button, index / 3, index % 3);
+    buttons->addWidget(button, index / kButtonColumns, index % kButtonColumns);
     ++index;
   }
   return buttons;
@@ -163,21 +162,31 @@ bool MainWindow::IsLocked() {
 
 void MainWindow::RefreshStatus() {
   const bool locked = IsLocked();
-  lockState_->setText(locked ? QStringLiteral("Locked") : QStringLiteral("Unlocked"));
+  const QString lockText = HostText(locked ? "Host_Locked" : "Host_Unlocked");
+  lockState_->setText(lockText);
   const bool loggedIn = session_.loggedIn() && session_.identity();
-  const QString user = loggedIn ? FromWide(session_.identity()->uid) : QStringLiteral("nobody");
-  userState_->setText(loggedIn ? user : QStringLiteral("Not logged in"));
-  statusText_->setText(
-      (locked ? QStringLiteral("Locked") : QStringLiteral("Unlocked")) +
-      QStringLiteral("  \u00b7  ") +
-      (loggedIn ? QStringLiteral("Logged in as ") + user : QStringLiteral("Not logged in")));
-  setPassword_->setEnabled(loggedIn && !moduleStopped_);
-  logOut_->setEnabled(loggedIn && !moduleStopped_);
+  const QString user = loggedIn ? FromWide(session_.identity()->uid) : HostText("Host_Nobody");
+  userState_->setText(loggedIn ? user : HostText("Host_Not_Logged_In"));
+  statusText_->setText(lockText + QStringLiteral("  \u00b7  ") +
+                       (loggedIn ? HostText("Host_Logged_In_As").replace(QStringLiteral("%s"), user)
+                                 : HostText("Host_Not_Logged_In")));
+  const bool running = !moduleStopped_;
+  commands_.lock->setEnabled(running && loggedIn && !locked);
+  commands_.unlock->setEnabled(running && locked);
+  commands_.setPassword->setEnabled(running && loggedIn);
+  commands_.logOut->setEnabled(running && loggedIn);
+  commands_.settings->setEnabled(running);
 }
 
 void MainWindow::LockClient() {
   qlm::IQLMSystemLock* service = lockService();
   if (service == nullptr) return;
+  // The lock service may still hold the unlock password of a user who has
+  // logged out; nobody logged in has none to lock with.
+  if (!session_.loggedIn()) {
+    Inform(HostText("Host_Lock_Needs_User"));
+    return;
+  }
   if (service->Lock() == kNoUnlockPassword) {
     Inform(FromWide(QLMFunction::GetDefineString("Notify_No_Unlock_Password")));
   }
@@ -185,37 +194,30 @@ void MainWindow::LockClient() {
 
 void MainWindow::ShowUnlockWindow() {
   qlm::IQLMSystemLock* service = lockService();
-  if (service == nullptr) return;
-  if (service->ShowUnlockWindow() == -1) {
-    Inform(QStringLiteral("The unlock window could not be created."));
-  }
+  if (service == nullptr || !IsLocked()) return;
+  if (service->ShowUnlockWindow() == -1) Inform(HostText("Host_Unlock_Window_Failed"));
   RefreshStatus();
 }
 
 void MainWindow::SetUnlockPassword() {
   if (lockService() == nullptr || session_.settings() == nullptr || !session_.loggedIn()) {
-    Inform(QStringLiteral("Log in first: the unlock password belongs to the logged-in user."));
+    Inform(HostText("Host_Log_In_First"));
     return;
   }
-  bool accepted = false;
-  QString typed = QInputDialog::getText(this, QStringLiteral("Set unlock password"),
-                                        QStringLiteral("New unlock password (empty: none):"),
-                                        QLineEdit::Password, QString(), &accepted);
-  if (!accepted) return;
-  std::wstring password = typed.toStdWString();
-  Wipe(typed);
-  if (!ApplyUnlockPassword(password)) {
-    Inform(QStringLiteral("The unlock password could not be stored."));
-  }
+  UnlockPasswordDialog dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  std::wstring password = dialog.TakePassword();
+  if (!ApplyUnlockPassword(password)) Inform(HostText("Host_Unlock_Pwd_Not_Stored"));
 }
 
 bool MainWindow::ApplyUnlockPassword(std::wstring& password) {
   qlm::IQLMSystemLock* service = lockService();
   qlm::IQLMSetting* settings = session_.settings();
   bool stored = false;
+  // Stored first: a password the store refused must not lock the client.
   if (service != nullptr && settings != nullptr && session_.loggedIn()) {
-    service->SetUnlockPassword(password.c_str());
     stored = settings->SetUserConfig(L"KSUnlockPassword", password.c_str(), 0) == 0;
+    if (stored) service->SetUnlockPassword(password.c_str());
   }
   std::fill(password.begin(), password.end(), L'\0');
   password.clear();
@@ -224,13 +226,14 @@ bool MainWindow::ApplyUnlockPassword(std::wstring& password) {
 
 void MainWindow::LogIn() {
   if (moduleStopped_) return;
-  bool accepted = false;
-  const QString typed =
-      QInputDialog::getText(this, QStringLiteral("Log in"),
-                            QStringLiteral("User id (501 stands for 501@norvo.example/desktop):"),
-                            QLineEdit::Normal, QStringLiteral("501"), &accepted);
-  if (!accepted || typed.trimmed().isEmpty()) return;
-  LogInAs(typed.trimmed().toStdWString());
+  QInputDialog ask(this);
+  ask.setWindowTitle(HostText("Host_Log_In_Caption"));
+  ask.setLabelText(HostText("Host_Log_In_Label"));
+  ask.setTextValue(QStringLiteral("501"));
+  ask.setOkButtonText(HostText("Btn_OK"));
+  ask.setCancelButtonText(HostText("Btn_Cancel"));
+  if (ask.exec() != QDialog::Accepted || ask.textValue().trimmed().isEmpty()) return;
+  LogInAs(ask.textValue().trimmed().toStdWString());
 }
 
 bool MainWindow::LogInAs(const std::wstring& uid) {
@@ -265,6 +268,7 @@ void MainWindow::OpenSettingsAt(int page) {
 }
 
 void MainWindow::Quit() {
+  HideLockedWindow();
   if (!moduleStopped_) {
     unlockOffer_.stop();
     session_.Stop();
@@ -287,16 +291,36 @@ void MainWindow::OnLockStateChanged(bool locked) {
     unlockOffer_.start();
   } else {
     unlockOffer_.stop();
+    HideLockedWindow();
   }
 }
 
 void MainWindow::OfferUnlockWhileNothingShows() {
   if (!IsLocked()) {
     unlockOffer_.stop();
+    HideLockedWindow();
     return;
   }
-  if (!AnyWindowShown()) ShowUnlockWindow();
+  if (AnyWindowShown()) return;
+  // The unlock window was cancelled: from the locked window the user may
+  // also quit instead.
+  ShowLockedWindow();
+  ShowUnlockWindow();
 }
+
+void MainWindow::ShowLockedWindow() {
+  if (!lockedWindow_) {
+    lockedWindow_ =
+        std::make_unique<LockedWindow>([this] { ShowUnlockWindow(); }, [this] { Quit(); });
+  }
+  lockedWindow_->show();
+}
+
+void MainWindow::HideLockedWindow() {
+  if (lockedWindow_) lockedWindow_->hide();
+}
+
+QWidget* MainWindow::lockedWindow() const { return lockedWindow_.get(); }
 
 void MainWindow::Inform(const QString& text) {
   const NativeWindow owner = isVisible() ? static_cast<NativeWindow>(winId()) : 0;

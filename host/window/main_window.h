@@ -1,19 +1,23 @@
 // The host's main window, standing in for the client's: it shows whether the
-// client is locked and who is logged in, and drives the lock service and the
-// login state from its menu and buttons. The window registers itself with
-// "systemlock_interface", so the lock hides it; when the lock takes effect
-// (event 703) it offers the unlock window, and offers it again while the
-// client stays locked with no window on screen.
+// client is locked and who is logged in, and drives the lock service, the
+// settings window and the login state from its menu and buttons. The window
+// registers itself with "systemlock_interface", so the lock hides it; when
+// the lock takes effect (event 703) it offers the unlock window, and while
+// the client stays locked with no window on screen it offers the unlock
+// window again beside a small locked window that can also quit. Its texts
+// come from the string tables.
 #pragma once
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 #include <string>
 
 #include "core/host_session.h"
 #include "qlm/setting.h"
 #include "qlm/system_lock.h"
+#include "window/locked_window.h"
 
 class QAction;
 class QLabel;
@@ -26,12 +30,14 @@ class MainWindow : public QMainWindow {
  public:
   // `session` is started and outlives the window.
   explicit MainWindow(HostSession& session, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The menu's commands, also for the screenshot mode. Messages go through
   // ui::MessageBox.
   void LockClient();
   void ShowUnlockWindow();
-  // Asks for the password, then ApplyUnlockPassword.
+  // Asks for the password twice (UnlockPasswordDialog), then
+  // ApplyUnlockPassword.
   void SetUnlockPassword();
   // Hands `password` to the lock service and stores it as KSUnlockPassword;
   // wipes it afterwards. False when no user is logged in or the store refused.
@@ -52,9 +58,11 @@ class MainWindow : public QMainWindow {
   qlm::IQLMSystemLock* lockService();
   bool IsLocked();
   void RefreshStatus();
-  // While locked with no window on screen, offers the unlock window again
-  // (a timer calls it while the client is locked).
+  // While locked with no window on screen, offers the unlock window again,
+  // with the locked window (a timer calls it while the client is locked).
   void OfferUnlockWhileNothingShows();
+  // The locked window while it exists, else nullptr.
+  QWidget* lockedWindow() const;
   // The status line, e.g. "Locked  ·  Logged in as 501@norvo.example/desktop".
   QString statusText() const;
 
@@ -62,20 +70,25 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // The menu's commands that also get a button, besides the two kept as members.
+  // The menu's commands; each also has a button.
   struct Commands {
     QAction* lock = nullptr;
+    QAction* settings = nullptr;
     QAction* unlock = nullptr;
+    QAction* setPassword = nullptr;
     QAction* logIn = nullptr;
+    QAction* logOut = nullptr;
     QAction* quit = nullptr;
   };
-  Commands BuildMenu();
+  void BuildMenu();
   QWidget* BuildStateBox(QWidget* parent);
-  QLayout* BuildButtons(const Commands& commands, QWidget* parent);
+  QLayout* BuildButtons(QWidget* parent);
   void BuildStatusBar();
   void FollowLockState();
   QAction* AddCommand(QMenu* menu, const QString& text, void (MainWindow::*command)());
   void OnLockStateChanged(bool locked);
+  void ShowLockedWindow();
+  void HideLockedWindow();
   void Inform(const QString& text);
 
   HostSession& session_;
@@ -83,9 +96,9 @@ class MainWindow : public QMainWindow {
   QLabel* lockState_ = nullptr;
   QLabel* userState_ = nullptr;
   QLabel* statusText_ = nullptr;
-  QAction* setPassword_ = nullptr;
-  QAction* logOut_ = nullptr;
+  Commands commands_;
   QTimer unlockOffer_;
+  std::unique_ptr<LockedWindow> lockedWindow_;
 };
 
 }  // namespace host

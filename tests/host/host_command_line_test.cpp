@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <regex>
 
+#include "common/str_conv.h"
 #include "host_process.h"
+#include "nvcommon/qlm_function.h"
+#include "nvcommon/settings_cipher_keys.h"
 #include "support/test_environment.h"
 
 namespace host_test {
@@ -76,6 +80,29 @@ TEST_F(HostCommandLine, AutoStartThenStartUpModeInOneRunWritesTheAutoStartEntry)
   EXPECT_EQ(get.out, "1\n");
 }
 
+TEST_F(HostCommandLine, AProxyPasswordFromStandardInputIsStoredEnciphered) {
+  ProcessResult set =
+      RunHost({"set", "app", "KSProxyUsername", "bob", "KSProxyPasswd", "-"}, "hunter2\n");
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  const std::string xml = qlm_test::ReadFileText(env.dataDir() / "Setting.xml");
+  EXPECT_THAT(xml, HasSubstr(">bob<"));
+  EXPECT_THAT(xml, Not(HasSubstr("hunter2")));
+  std::smatch stored;
+  const std::regex entry(R"re(<Entry name="KSProxyPasswd">([^<]+)<)re");
+  ASSERT_TRUE(std::regex_search(xml, stored, entry)) << xml;
+  std::wstring deciphered;
+  ASSERT_TRUE(QLMFunction::Decrypt(CStrConv::utf8_2_unicode(stored[1].str()),
+                                   nvcommon::ProxyPasswordKey(), deciphered));
+  EXPECT_EQ(deciphered, L"hunter2");
+  EXPECT_EQ(RunHost({"get", "app", "KSProxyPasswd"}).out, "***\n");
+}
+
+TEST_F(HostCommandLine, ARefusedValueChangesNothing) {
+  ProcessResult set = RunHost({"set", "app", "KSAutoHideRun", "1", "KSProxyHost", "a\x1b"});
+  EXPECT_EQ(set.exitCode, 2);
+  EXPECT_FALSE(std::filesystem::exists(env.dataDir() / "Setting.xml"));
+}
+
 TEST_F(HostCommandLine, ListAppShowsEveryApplicationKey) {
   ProcessResult result = RunHost({"list", "app"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -130,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"set", "app", "KSAutoHideRun", "1", "KSAutoStart"},
                   2,
                   "missing VALUE for 'KSAutoStart'"},
+        UsageCase{
+            "ControlCharacterInValue", {"set", "app", "KSProxyHost", "proxy\x01"}, 2, "U+0001"},
+        UsageCase{"DashWithoutInput", {"set", "app", "KSProxyHost", "-"}, 2, "standard input"},
         UsageCase{"UserCommandWithoutUser", {"get", "user", "KSNickBuffer"}, 2, "--user"},
         UsageCase{"UserSetWithoutUser", {"set", "user", "KSNickBuffer", "Alice"}, 2, "--user"},
         UsageCase{"UserIdLeavingTheDataFolder", {"--user", "..", "events"}, 2, "user id"},

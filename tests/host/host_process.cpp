@@ -1,6 +1,5 @@
 #include "host_process.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -44,18 +43,26 @@ void ReadBoth(int outFd, int errFd, std::string& out, std::string& err) {
 
 }  // namespace
 
-ProcessResult RunHost(const std::vector<std::string>& args) {
+ProcessResult RunHost(const std::vector<std::string>& args, const std::string& input) {
   int outPipe[2];
   int errPipe[2];
+  int inPipe[2];
   Check(::pipe(outPipe), "pipe");
   Check(::pipe(errPipe), "pipe");
+  Check(::pipe(inPipe), "pipe");
+  // Written whole before the child starts, so nothing waits on it.
+  if (!input.empty() &&
+      ::write(inPipe[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    throw std::runtime_error("input longer than a pipe holds");
+  }
+  ::close(inPipe[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, outPipe[0]);
   posix_spawn_file_actions_addclose(&actions, errPipe[0]);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, inPipe[0], STDIN_FILENO);
 
   std::vector<std::string> words{QLM_TEST_HOST_PATH};
   words.insert(words.end(), args.begin(), args.end());
@@ -66,6 +73,7 @@ ProcessResult RunHost(const std::vector<std::string>& args) {
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, QLM_TEST_HOST_PATH, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  ::close(inPipe[0]);
   ::close(outPipe[1]);
   ::close(errPipe[1]);
   ProcessResult result;

@@ -13,7 +13,8 @@ struct ProcessResult {
   std::string err;
 };
 
-ProcessResult RunHost(const std::vector<std::string>& args);
+// Standard input is empty unless `input` is given (at most a pipe's worth).
+ProcessResult RunHost(const std::vector<std::string>& args, const std::string& input = {});
 
 // The lines of `text`, without their line ends.
 std::vector<std::string> Lines(const std::string& text);

@@ -80,6 +80,30 @@ TEST_F(HostUser, ShowUserPrintsTheStoredSettingsSortedWithSecretsHidden) {
   }
 }
 
+TEST_F(HostUser, AnUnlockPasswordFromStandardInputUnlocks) {
+  ProcessResult set =
+      RunHost({"--user", "501", "set", "user", "KSUnlockPassword", "-"}, "Secret1\n");
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_EQ(RunHost({"--user", "501", "unlock", "-"}, "Secret1\n").out, "0\n");
+  EXPECT_EQ(RunHost({"--user", "501", "unlock", "-"}, "secret1\n").out, "-1\n");
+}
+
+// A value holding a line end must not pass for a line of the host's own.
+TEST_F(HostUser, AValueCannotForgeAnEventOrAStoredLine) {
+  ProcessResult set = RunHost({"--events", "--user", "501", "set", "user", "KSNickBuffer",
+                               "Eve\nevent 703 0 1\nKSUnlockPassword=plain"});
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_THAT(Lines(set.out), Not(Contains("event 703 0 1")));
+  EXPECT_THAT(Lines(set.out),
+              Contains("event 702 KSNickBuffer=Eve\\nevent 703 0 1\\nKSUnlockPassword=plain"));
+
+  ProcessResult shown = RunHost({"show-user", "501"});
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_THAT(Lines(shown.out), Not(Contains("KSUnlockPassword=plain")));
+  ProcessResult get = RunHost({"--user", "501", "get", "user", "KSNickBuffer"});
+  EXPECT_EQ(Lines(get.out).size(), 1u) << get.out;
+}
+
 TEST_F(HostUser, ShowUserRefusesAFileItCannotDecipher) {
   qlm_test::WriteFileText(env.dataDir() / "502" / "Setting.ncfg", "not an enciphered file");
   ProcessResult shown = RunHost({"show-user", "502"});

@@ -8,6 +8,8 @@
 
 #include "core/exit_codes.h"
 #include "nvcommon/fake_setting_store.h"
+#include "nvcommon/qlm_function.h"
+#include "nvcommon/settings_cipher_keys.h"
 
 namespace host {
 namespace {
@@ -100,6 +102,14 @@ TEST_F(SettingCommands, ListShowsEveryKnownKeyOnceAndHidesSetSecrets) {
   std::size_t lines = 0;
   for (char ch : text) lines += ch == '\n';
   EXPECT_EQ(lines, KnownKeys(Family::kUser).size());
+}
+
+TEST_F(SettingCommands, SetStoresTheProxyPasswordEnciphered) {
+  EXPECT_EQ(Run(Command::kSet, Family::kApplication, "KSProxyPasswd", "hunter2"), kExitOk);
+  std::wstring deciphered;
+  ASSERT_TRUE(QLMFunction::Decrypt(settings.app[L"KSProxyPasswd"], nvcommon::ProxyPasswordKey(),
+                                   deciphered));
+  EXPECT_EQ(deciphered, L"hunter2");
 }
 
 TEST_F(SettingCommands, GetOfASecretShowsStars) {

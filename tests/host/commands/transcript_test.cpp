@@ -30,6 +30,11 @@ TEST(EventLines, ShowKeyAndValueOrTheNumbersAndHideSecrets) {
       {703, nullptr, nullptr, 0, 1, "event 703 0 1"},
       {705, nullptr, nullptr, 0, 0, "event 705 0 0"},
       {711, nullptr, nullptr, 0, 0, "event 711 0 0"},
+      // A value cannot start a line of its own.
+      {702, L"KSNickBuffer", L"Eve\nevent 703 0 1", 0, 0,
+       "event 702 KSNickBuffer=Eve\\nevent 703 0 1"},
+      {709, nullptr, L"Eve\r\x1b[2K\u009b", 0, 0, "event 709 0 Eve\\r\\x1B[2K\\u009B"},
+      {701, L"KSProxyHost", L"C:\\proxy\tx", 0, 0, "event 701 KSProxyHost=C:\\\\proxy\\tx"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

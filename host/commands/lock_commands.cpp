@@ -12,8 +12,6 @@
 namespace host {
 namespace {
 
-constexpr int kNoUnlockPassword = -101;
-
 std::string ReadPassword(const HostOptions& options, std::istream& in) {
   if (options.password != "-") return options.password;
   std::string line;
@@ -32,7 +30,7 @@ int RunAgainst(qlm::IQLMSystemLock& lock, const HostOptions& options, std::istre
   }
   if (locked != 0) {
     err << "qlm-host: cannot lock before unlocking: " << locked
-        << (locked == kNoUnlockPassword ? " (the user has no KSUnlockPassword)" : "") << '\n';
+        << (locked == qlm::kLockNoPassword ? " (the user has no KSUnlockPassword)" : "") << '\n';
     return kExitFailure;
   }
   const std::wstring password = CStrConv::utf8_2_unicode(ReadPassword(options, in));

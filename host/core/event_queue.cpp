@@ -22,14 +22,9 @@ std::intptr_t ArgumentOf(const std::optional<std::wstring>& text, std::intptr_t 
 std::intptr_t QueuedEvent::FirstArgument() const { return ArgumentOf(firstText, first); }
 std::intptr_t QueuedEvent::SecondArgument() const { return ArgumentOf(secondText, second); }
 
-bool CarriesText(int code) {
-  return code == qlm::kEventAppSettingChanged || code == qlm::kEventUserSettingChanged ||
-         code == qlm::kEventNicknameChanged || code == qlm::kEventStartupModeChanged;
-}
-
 QueuedEvent CaptureEvent(int code, std::intptr_t first, std::intptr_t second, int flag) {
   QueuedEvent event{code, first, second, flag, std::nullopt, std::nullopt};
-  if (CarriesText(code)) {
+  if (qlm::EventCarriesText(code)) {
     event.firstText = CopyText(first);
     event.secondText = CopyText(second);
   }

@@ -27,9 +27,6 @@ struct QueuedEvent {
   std::intptr_t SecondArgument() const;
 };
 
-// Whether the arguments of `code` are wide strings (701, 702, 709, 710).
-bool CarriesText(int code);
-
 // Takes copies of the text arguments at once.
 QueuedEvent CaptureEvent(int code, std::intptr_t first, std::intptr_t second, int flag);
 

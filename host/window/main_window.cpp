@@ -21,6 +21,7 @@
 #include "nvcommon/resource_strings.h"
 #include "qlm/events.h"
 #include "qlm/services.h"
+#include "qlm/system_lock.h"
 #include "qlm/system_set.h"
 #include "ui/runtime.h"
 #include "window/host_text.h"
@@ -29,7 +30,6 @@
 namespace host {
 namespace {
 
-constexpr int kNoUnlockPassword = -101;
 constexpr int kUnlockOfferIntervalMs = 1500;
 constexpr int kButtonColumns = 4;
 
@@ -187,7 +187,7 @@ void MainWindow::LockClient() {
     Inform(HostText("Host_Lock_Needs_User"));
     return;
   }
-  if (service->Lock() == kNoUnlockPassword) {
+  if (service->Lock() == qlm::kLockNoPassword) {
     Inform(FromWide(QLMFunction::GetDefineString("Notify_No_Unlock_Password")));
   }
 }

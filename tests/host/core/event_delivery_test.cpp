@@ -28,7 +28,7 @@ class RecordingHandler : public qlm::IEventHandler {
  public:
   int OnEvent(int code, std::intptr_t first, std::intptr_t second) override {
     Delivered d{code, first, second, {}, {}};
-    if (CarriesText(code)) {
+    if (qlm::EventCarriesText(code)) {
       if (first != 0) d.firstText = reinterpret_cast<const wchar_t*>(first);
       if (second != 0) d.secondText = reinterpret_cast<const wchar_t*>(second);
     }

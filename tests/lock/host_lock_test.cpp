@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
+#include "cli/cli.h"
+#include "commands/lock_commands.h"
+#include "core/host_session.h"
 #include "host/main_window_fixture.h"
-#include "host_session.h"
-#include "lock_commands.h"
-#include "main_window.h"
 #include "nvcommon/resource_strings.h"
 #include "qlm/services.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"
+#include "window/main_window.h"
 
 namespace {
 

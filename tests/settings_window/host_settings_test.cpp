@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
+#include "cli/cli.h"
 #include "host/main_window_fixture.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"

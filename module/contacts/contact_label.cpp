@@ -1,7 +1,7 @@
 #include "contacts/contact_label.h"
 
-#include "nvcommon/host_service.h"
 #include "nvcommon/qlm_function.h"
+#include "qlm/find_service.h"
 #include "qlm/host_services.h"
 #include "qlm/services.h"
 
@@ -9,7 +9,7 @@ namespace contacts {
 namespace {
 
 qlm::IDataCore* DataCore(qlm::IAppCore* core) {
-  return nvcommon::FindHostService<qlm::IDataCore>(core, qlm::kServiceDataCore);
+  return qlm::FindHostService<qlm::IDataCore>(core, qlm::kServiceDataCore);
 }
 
 const qlm::ContactInfo* InfoOf(TamselUNIT::CTSTree* node) {

@@ -1,9 +1,9 @@
 #include "contacts/white_list_set_dlg.h"
 
 #include "contacts/user_ids.h"
-#include "nvcommon/host_service.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
+#include "qlm/find_service.h"
 #include "qlm/services.h"
 #include "qlm/setting.h"
 
@@ -12,7 +12,7 @@ namespace {
 constexpr CUserListDlg::Layout kLayout = {145, 1082, "User_Already_In_White_List"};
 
 bool HasStore(qlm::IAppCore* core) {
-  return nvcommon::FindHostService<qlm::IQLMSetting>(core, qlm::kServiceSetting) != nullptr;
+  return qlm::FindHostService<qlm::IQLMSetting>(core, qlm::kServiceSetting) != nullptr;
 }
 
 }  // namespace

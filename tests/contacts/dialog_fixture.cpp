@@ -12,12 +12,12 @@ DialogTest::DialogTest() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES"}) env.SetVariable(name, std::nullopt);
   env.SetVariable("LANG", "en_US.UTF-8");
   nvcommon::SelectLanguage(nullptr);
-  qlm_module::Startup(&core);
+  qlm_module::Startup(module, &core);
   LogIn();
 }
 
 DialogTest::~DialogTest() {
-  qlm_module::Shutdown();
+  qlm_module::Shutdown(module);
   qlm_test::ProcessPostedEvents();
   for (const std::string& failure : runtime->failures()) ADD_FAILURE() << failure;
   EXPECT_EQ(runtime->pendingScripts(), 0u) << "scripts left unused";
@@ -34,8 +34,8 @@ void DialogTest::LogOut() {
 }
 
 void DialogTest::Restart() {
-  qlm_module::Shutdown();
-  qlm_module::Startup(&core);
+  qlm_module::Shutdown(module);
+  qlm_module::Startup(module, &core);
   LogIn();
 }
 

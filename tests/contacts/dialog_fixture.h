@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "contact_tree_fixture.h"
+#include "frame/module_context.h"
 #include "support/fake_core.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"
@@ -34,6 +35,7 @@ class DialogTest : public testing::Test {
   qlm_test::TestEnvironment env;
   qlm_test::FakeAppCore core;
   ContactTree contacts{core};
+  qlm_module::ModuleContext module;
   qlm_test::ScriptedRuntimeScope runtime;
 };
 

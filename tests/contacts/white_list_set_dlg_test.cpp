@@ -115,14 +115,15 @@ TEST_F(WhiteListSetDlgTest, AListTooLongToStoreIsRefusedAndNothingChanges) {
   for (int i = 0; i < 999; ++i) stored += (i > 0 ? L"," : L"") + std::to_wstring(5000 + i);
   SetUser(UserKey::KSSpecifyUserList, stored);
   Open([&](ui::Dialog& dialog) {
-    Type(dialog, kEntry, L"1234");  // 4,999: still fits
-    Click(dialog, kAdd);
-    EXPECT_EQ(Stored(), stored + L",1234");
-    Type(dialog, kEntry, L"7");
+    Type(dialog, kEntry, L"12345");  // 5,000 characters: one too many
     Click(dialog, kAdd);
     EXPECT_EQ(Messages(), Texts{Text("Error_White_List_Too_Long")});
-    EXPECT_EQ(EntryTexts(dialog, kList).size(), 1000u);
-    EXPECT_EQ(dialog.GetItem(kEntry).GetText(), L"7");
+    EXPECT_EQ(Stored(), stored);
+    EXPECT_EQ(EntryTexts(dialog, kList).size(), 999u);
+    EXPECT_EQ(dialog.GetItem(kEntry).GetText(), L"12345");
+    Type(dialog, kEntry, L"1234");  // 4,999: fits
+    Click(dialog, kAdd);
+    EXPECT_EQ(Stored(), stored + L",1234");
     Click(dialog, ui::kIdCancel);
   });
   EXPECT_EQ(Stored(), stored + L",1234");

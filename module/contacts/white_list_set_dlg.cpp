@@ -29,13 +29,19 @@ CUserListDlg::Ids CWhiteListSetDlg::LoadIds() {
   return contacts::SplitWhiteList(text);
 }
 
-const char* CWhiteListSetDlg::StoreAdded(const Ids&, const Ids& result) { return Save(result); }
+const char* CWhiteListSetDlg::StoreAdded(const Ids&, const Ids& result) {
+  return Save(result, kMaxStoredChars);
+}
 
-const char* CWhiteListSetDlg::StoreRemoved(const Ids&, const Ids& result) { return Save(result); }
+// A removal only shortens what is stored, even a list the Safety policy page
+// made longer than this dialog's limit.
+const char* CWhiteListSetDlg::StoreRemoved(const Ids&, const Ids& result) {
+  return Save(result, std::wstring::npos);
+}
 
-const char* CWhiteListSetDlg::Save(const Ids& ids) {
+const char* CWhiteListSetDlg::Save(const Ids& ids, std::size_t maxChars) {
   if (!HasStore(core())) return nullptr;
-  const std::optional<std::wstring> text = contacts::JoinWhiteList(ids, kMaxStoredChars);
+  const std::optional<std::wstring> text = contacts::JoinWhiteList(ids, maxChars);
   if (!text) return "Error_White_List_Too_Long";
   QLMFunction::SetUserSetting(core(), UserKey::KSSpecifyUserList, *text);
   return nullptr;

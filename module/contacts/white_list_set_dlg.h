@@ -1,7 +1,8 @@
 // CWhiteListSetDlg: the users who may visit (template 145), kept in the user
 // setting KSSpecifyUserList and written after every change. Without
-// "setting_interface" the changes are shown but not stored. A list whose
-// stored text would pass 4,999 characters is refused as a whole.
+// "setting_interface" the changes are shown but not stored. An addition
+// that would make the stored text pass 4,999 characters is refused as a
+// whole; a removal is always stored.
 #pragma once
 
 #include "contacts/user_list_dlg.h"
@@ -19,5 +20,5 @@ class CWhiteListSetDlg final : public CUserListDlg {
   const char* StoreRemoved(const Ids& removed, const Ids& result) override;
 
  private:
-  const char* Save(const Ids& ids);
+  const char* Save(const Ids& ids, std::size_t maxChars);
 };

@@ -129,6 +129,20 @@ TEST_F(WhiteListSetDlgTest, AListTooLongToStoreIsRefusedAndNothingChanges) {
   EXPECT_EQ(Stored(), stored + L",1234");
 }
 
+TEST_F(WhiteListSetDlgTest, ARemovalFromAListPastTheLimitIsStored) {
+  // 1,100 ids of four digits: 5,499 characters, as the Safety policy page may store.
+  std::wstring stored;
+  for (int i = 0; i < 1100; ++i) stored += (i > 0 ? L"," : L"") + std::to_wstring(5000 + i);
+  SetUser(UserKey::KSSpecifyUserList, stored);
+  Open([](ui::Dialog& dialog) {
+    SelectItems(dialog, kList, {0});
+    Click(dialog, kRemove);
+    Click(dialog, ui::kIdCancel);
+  });
+  EXPECT_EQ(Stored(), stored.substr(5));
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(WhiteListSetDlgTest, WithoutTheSettingsServiceChangesAreShownButNotStored) {
   SetUser(UserKey::KSSpecifyUserList, L"1002");
   core.Provide(qlm::kServiceSetting, nullptr);

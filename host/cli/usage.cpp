@@ -39,8 +39,9 @@ Commands:
                        password, settings, log in and out, quit
   settings [--page N]  open the settings window of the user given with
                        --user, at page N (0 is the first); ends when it
-                       closes. Logged in, the pages are General, Safety
-                       policy ...; in edition mode 3 State comes first
+                       closes. Logged in, the pages are 0 General,
+                       1 Safety policy, 2 Privacy, 3 File, 4 Remote
+                       control; in edition mode 3 State comes first
   contacts             list the contacts of the user given with --user, read
                        from <data folder>/<uid>/Contacts.xml at login, one
                        per line: UID, NAME, friend or -, blocked or -
@@ -53,8 +54,10 @@ Commands:
   screenshot WHAT OUT.png
                        show WHAT (unlock-dialog, main-locked, main-unlocked,
                        settings-sheet, lock-reply-dialog,
-                       setting-password-dialog) and save it as PNG; needs a
-                       display (e.g. Xvfb). settings-sheet takes --page N
+                       setting-password-dialog, black-list-dialog,
+                       white-list-dialog, contact-picker) and save it as
+                       PNG; needs a display (e.g. Xvfb). settings-sheet
+                       takes --page N
 
   The lock state lives in the process: each qlm-host run starts unlocked,
   and a lock ends with the run. Each login writes a fresh random visit

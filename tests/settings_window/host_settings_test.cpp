@@ -55,7 +55,8 @@ TEST(SettingsCommandLineTest, ParsesTheSettingsCommandAndItsViews) {
       EXPECT_EQ(parsed.options.page, c.page);
     }
   }
-  for (const char* view : {"settings-sheet", "lock-reply-dialog", "setting-password-dialog"}) {
+  for (const char* view : {"settings-sheet", "lock-reply-dialog", "setting-password-dialog",
+                           "black-list-dialog", "white-list-dialog", "contact-picker"}) {
     SCOPED_TRACE(view);
     const host::ParseResult parsed = host::ParseCommandLine({"screenshot", view, "out.png"});
     EXPECT_TRUE(parsed.ok()) << parsed.error;

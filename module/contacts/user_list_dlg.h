@@ -28,7 +28,6 @@ class CUserListDlg : public CNVDialog {
   const Ids& ids() const { return ids_; }
 
  protected:
-
   CUserListDlg(const Layout& layout, qlm::IAppCore* core, NativeWindow parent);
 
   qlm::IAppCore* core() const { return core_; }

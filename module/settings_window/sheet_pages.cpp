@@ -13,10 +13,10 @@ namespace settings_window {
 
 SheetPageTable DefaultSheetPages() {
   SheetPageTable table;
-  table.push_back({kLoggedInList | kLoggedOutList, true, true,
-                   [](qlm_module::ModuleServices& services) {
-                     return std::make_unique<CQLMSystemSetStatePage>(services);
-                   }});
+  table.push_back(
+      {kLoggedInList | kLoggedOutList, true, true, [](qlm_module::ModuleServices& services) {
+         return std::make_unique<CQLMSystemSetStatePage>(services);
+       }});
   table.push_back({kLoggedInList, false, false, [](qlm_module::ModuleServices& services) {
                      return std::make_unique<CQLMSystemSetGeneralPage>(services);
                    }});

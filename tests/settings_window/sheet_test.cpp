@@ -129,10 +129,10 @@ TEST_F(SheetTest, WithNobodyLoggedInThereIsNoPageSoNoSheet) {
 
 TEST_F(SheetTest, LoggedInTheSheetHoldsTheUsersPagesAsItsOwnWindow) {
   EXPECT_EQ(OpenSheet([&](ui::PropertySheet& sheet) {
-              EXPECT_THAT(TabTitles(sheet),
-                          ElementsAre(Text("Tab_General"), Text("Tab_Safety_Policy"),
-                                      Text("Tab_Privacy"), Text("Tab_File"),
-                                      Text("Tab_Remote_Control")));
+              EXPECT_THAT(
+                  TabTitles(sheet),
+                  ElementsAre(Text("Tab_General"), Text("Tab_Safety_Policy"), Text("Tab_Privacy"),
+                              Text("Tab_File"), Text("Tab_Remote_Control")));
               EXPECT_EQ(sheet.GetWindowText(), Text("Sheet_Caption_Settings"));
               EXPECT_EQ(window().openSheet(), &sheet);
               QWidget* top = sheet.widget();

@@ -24,6 +24,8 @@ int FuzzRegistryHex(const std::uint8_t* data, std::size_t size);
 int FuzzIniProfile(const std::uint8_t* data, std::size_t size);
 int FuzzLaunchParam(const std::uint8_t* data, std::size_t size);
 int FuzzStringList(const std::uint8_t* data, std::size_t size);
+int FuzzContactsXml(const std::uint8_t* data, std::size_t size);
+int FuzzWhiteList(const std::uint8_t* data, std::size_t size);
 
 // Every entry, in a fixed order.
 std::span<const FuzzEntry> AllFuzzEntries();

@@ -10,7 +10,9 @@ set(QLM_FUZZ_TARGETS
   registry_hex:FuzzRegistryHex
   ini_profile:FuzzIniProfile
   launch_param:FuzzLaunchParam
-  string_list:FuzzStringList)
+  string_list:FuzzStringList
+  contacts_xml:FuzzContactsXml
+  white_list:FuzzWhiteList)
 
 # qlm_add_fuzz_entries(name): a static library of every entry function.
 function(qlm_add_fuzz_entries name)
@@ -21,7 +23,9 @@ function(qlm_add_fuzz_entries name)
     ${QLM_FUZZ_DIR}/entries/registry_hex_fuzz.cpp
     ${QLM_FUZZ_DIR}/entries/ini_profile_fuzz.cpp
     ${QLM_FUZZ_DIR}/entries/launch_param_fuzz.cpp
-    ${QLM_FUZZ_DIR}/entries/string_list_fuzz.cpp)
+    ${QLM_FUZZ_DIR}/entries/string_list_fuzz.cpp
+    ${QLM_FUZZ_DIR}/entries/contacts_xml_fuzz.cpp
+    ${QLM_FUZZ_DIR}/entries/white_list_fuzz.cpp)
   target_include_directories(${name} PUBLIC ${QLM_FUZZ_DIR} ${QLM_FUZZ_DIR}/entries)
   target_link_libraries(${name} PUBLIC qlmsetting_impl)
 endfunction()

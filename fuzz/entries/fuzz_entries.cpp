@@ -7,6 +7,7 @@ std::span<const FuzzEntry> AllFuzzEntries() {
       {"setting_xml", &FuzzSettingXml},   {"settings_file", &FuzzSettingsFile},
       {"registry_hex", &FuzzRegistryHex}, {"ini_profile", &FuzzIniProfile},
       {"launch_param", &FuzzLaunchParam}, {"string_list", &FuzzStringList},
+      {"contacts_xml", &FuzzContactsXml}, {"white_list", &FuzzWhiteList},
   };
   return kEntries;
 }

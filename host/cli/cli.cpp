@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "cli/contact_cli.h"
 #include "window/window_cli.h"
 
 namespace host {
@@ -21,6 +22,7 @@ constexpr std::array kValueOptions = {
     ValueOption{"--module", &HostOptions::modulePath},
     ValueOption{"--launch", &HostOptions::launch},
     ValueOption{"--page", &HostOptions::pageText},
+    ValueOption{"--state", &HostOptions::stateText},
 };
 
 struct FlagOption {
@@ -137,6 +139,7 @@ std::string ParseCommand(const std::vector<std::string>& words, HostOptions& opt
     return {};
   }
   if (std::optional<std::string> error = ParseWindowCommand(words, options)) return *error;
+  if (std::optional<std::string> error = ParseContactCommand(words, options)) return *error;
   return "unknown command '" + command + "'";
 }
 
@@ -157,6 +160,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (result.error.empty()) result.error = ParseCommand(words, result.options);
+  if (result.error.empty()) result.error = ParsePresence(result.options);
   if (!result.error.empty()) result.error += kSeeHelp;
   return result;
 }

@@ -21,6 +21,8 @@ enum class Command {
   kUnlock,      // window_cli.h
   kScreenshot,  // window_cli.h
   kSettings,    // window_cli.h, settings_command.h
+  kContacts,    // contact_cli.h
+  kBlock,       // contact_cli.h
 };
 enum class Family { kApplication, kUser };
 
@@ -45,8 +47,12 @@ struct HostOptions {
   std::optional<std::string> modulePath;  // --module
   // --launch: the module reads it from the process arguments itself.
   std::optional<std::string> launch;
-  int page = -1;                        // settings --page: the sheet's start page
-  std::optional<std::string> pageText;  // --page as given
+  std::string blockAction;               // block: list, add or remove
+  std::vector<std::string> blockIds;     // block add / remove
+  std::optional<std::string> stateText;  // --state as given
+  int presence = 0;                      // --state: 0 online, 1 away, 2 dnd, 6 offline
+  int page = -1;                         // settings --page: the sheet's start page
+  std::optional<std::string> pageText;   // --page as given
   bool events = false;
   bool verbose = false;
   bool help = false;

@@ -39,15 +39,29 @@ Commands:
                        password, settings, log in and out, quit
   settings [--page N]  open the settings window of the user given with
                        --user, at page N (0 is the first); ends when it
-                       closes
+                       closes. Logged in, the pages are 0 General,
+                       1 Safety policy, 2 Privacy, 3 File, 4 Remote
+                       control; in edition mode 3 State comes first
+  contacts             list the contacts of the user given with --user, read
+                       from <data folder>/<uid>/Contacts.xml at login, one
+                       per line: UID, NAME, friend or -, blocked or -
+                       (tab-separated)
+  block list           print the block list of the user given with --user,
+                       one id per line
+  block add UID...     block these ids (kept as typed; an id must not hold
+                       a comma)
+  block remove UID...  unblock these ids
   screenshot WHAT OUT.png
                        show WHAT (unlock-dialog, main-locked, main-unlocked,
                        settings-sheet, lock-reply-dialog,
-                       setting-password-dialog) and save it as PNG; needs a
-                       display (e.g. Xvfb). settings-sheet takes --page N
+                       setting-password-dialog, black-list-dialog,
+                       white-list-dialog, contact-picker) and save it as
+                       PNG; needs a display (e.g. Xvfb). settings-sheet
+                       takes --page N
 
   The lock state lives in the process: each qlm-host run starts unlocked,
-  and a lock ends with the run.
+  and a lock ends with the run. Each login writes a fresh random visit
+  password to KSVisitRandomPassword, as the client's connection layer does.
 
   KEY is a setting name such as KSAutoHideRun; 'list app' and
   'qlm-host --user UID list user' show the known names. Values of password
@@ -63,6 +77,8 @@ Options:
                        (501 stands for 501@norvo.example/desktop); needed
                        by the user commands
   --nick NICK          the nickname of that user (default: the short UID)
+  --state STATE        the presence state the host reports for that user:
+                       online (default), away, dnd or offline
   --events             after the command's output, print every event the
                        module sent, e.g. "event 701 KSAutoHideRun=1" or
                        "event 703 0 1" ("event 705 0 0": the remote-control
@@ -103,6 +119,8 @@ Examples:
   qlm-host --user 501 --events lock     prints 0, then "event 703 0 1"
   qlm-host --user 501 unlock -          prints 0 for Secret1 on standard
                                         input, -1 for secret1
+  qlm-host --user 501 block add 1002    a new process lists it:
+  qlm-host --user 501 block list        1002
 
 Exit status: 0 done, 1 the command failed, 2 the command line is wrong.
 )";

@@ -1,5 +1,6 @@
 #include "commands/command_run.h"
 
+#include "commands/contact_commands.h"
 #include "commands/setting_commands.h"
 #include "commands/transcript.h"
 #include "core/exit_codes.h"
@@ -24,6 +25,8 @@ int RunInSession(const HostOptions& options, std::ostream& out, std::ostream& er
 int RunCommandLine(const HostOptions& options, std::ostream& out, std::ostream& err) {
   return RunInSession(options, out, err, [&](HostSession& session) {
     if (options.command == Command::kEvents) return kExitOk;
+    if (options.command == Command::kContacts || options.command == Command::kBlock)
+      return RunContactCommand(options, session, out, err);
     qlm::IQLMSetting* settings = session.settings();
     if (settings == nullptr) {
       err << "qlm-host: the module did not register \"setting_interface\"\n";

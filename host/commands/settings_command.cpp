@@ -1,5 +1,6 @@
 #include "commands/settings_command.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -49,6 +50,68 @@ QPixmap CaptureModal(const std::function<void()>& open) {
   return picture;
 }
 
+// A dialog that a button of a sheet page opens.
+struct SheetView {
+  std::string_view name;
+  int page;            // in the sheet's list of edition mode 0
+  const char* button;  // the button that opens the dialog
+};
+
+constexpr SheetView kSheetViews[] = {
+    {"black-list-dialog", 1, "id_1071"},
+    {"white-list-dialog", 1, "id_1072"},
+    {"contact-picker", 1, "id_1042"},
+};
+
+const SheetView* FindSheetView(const std::string& target) {
+  for (const SheetView& view : kSheetViews) {
+    if (view.name == target) return &view;
+  }
+  return nullptr;
+}
+
+// Runs `open` (the sheet's modal run); from inside its loop clicks `button`
+// of the sheet and grabs the dialog it opens once painted, then closes both.
+// The dialog's loop runs inside the click, where the timer that clicked
+// cannot fire again, so a second timer grabs.
+QPixmap CaptureOpenedFromSheet(const std::function<void()>& open, const char* button) {
+  QPixmap picture;
+  QWidget* sheet = nullptr;
+  int tries = 0;
+  QTimer grab;
+  grab.setInterval(kRetryMs);
+  QObject::connect(&grab, &QTimer::timeout, [&] {
+    QWidget* shown = QApplication::activeModalWidget();
+    if ((shown == nullptr || shown == sheet) && ++tries < kTries) return;
+    grab.stop();
+    if (shown != nullptr && shown != sheet) {
+      picture = shown->grab();
+      shown->close();
+    }
+  });
+  QTimer click;
+  click.setInterval(kRetryMs);
+  QObject::connect(&click, &QTimer::timeout, [&] {
+    sheet = QApplication::activeModalWidget();
+    if (sheet == nullptr && ++tries < kTries) return;
+    click.stop();
+    if (sheet == nullptr) return;
+    auto* opener = sheet->findChild<QAbstractButton*>(QString::fromLatin1(button));
+    if (opener != nullptr && opener->isEnabled()) {
+      tries = 0;
+      QTimer::singleShot(kSettleMs, &grab, qOverload<>(&QTimer::start));
+      opener->click();  // returns when the dialog has closed
+    }
+    grab.stop();
+    sheet->close();
+  });
+  QTimer::singleShot(kSettleMs, &click, qOverload<>(&QTimer::start));
+  open();
+  click.stop();
+  grab.stop();
+  return picture;
+}
+
 QPixmap CaptureTemplate(int templateId, NativeWindow owner) {
   CNVDialog preview(templateId, owner);
   if (!preview.Create(true).ok()) return {};
@@ -82,12 +145,15 @@ int RunSettingsCommand(const HostOptions& options, int& argc, char** argv, std::
 
 bool IsSettingsView(const std::string& target) {
   return target == "settings-sheet" || target == "lock-reply-dialog" ||
-         target == "setting-password-dialog";
+         target == "setting-password-dialog" || FindSheetView(target) != nullptr;
 }
 
 QPixmap CaptureSettingsView(const std::string& target, int page, MainWindow& window) {
   const auto owner = static_cast<NativeWindow>(window.winId());
   if (target == "settings-sheet") return CaptureModal([&] { window.OpenSettingsAt(page); });
+  if (const SheetView* view = FindSheetView(target)) {
+    return CaptureOpenedFromSheet([&] { window.OpenSettingsAt(view->page); }, view->button);
+  }
   if (target == "lock-reply-dialog") {
     qlm::IQLMSystemLock* lock = window.lockService();
     if (lock == nullptr) return {};

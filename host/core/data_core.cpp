@@ -42,7 +42,9 @@ std::wstring ReadVCardNickname(const std::vector<unsigned char>& record) {
 }
 
 HostDataCore::HostDataCore(std::optional<HostIdentity> identity)
-    : identity_(std::move(identity)), vcard_(qlm::kVCardRecordSize, 0) {
+    : identity_(std::move(identity)),
+      vcard_(qlm::kVCardRecordSize, 0),
+      contacts_(std::make_unique<nvunit::ContactList>()) {
   if (identity_) WriteVCardNickname(vcard_, identity_->nick);
 }
 
@@ -50,6 +52,19 @@ void HostDataCore::SetIdentity(std::optional<HostIdentity> identity) {
   identity_ = std::move(identity);
   vcard_.assign(qlm::kVCardRecordSize, 0);
   if (identity_) WriteVCardNickname(vcard_, identity_->nick);
+  SetContacts({});
+}
+
+void HostDataCore::SetContacts(const std::vector<nvunit::Contact>& contacts) {
+  contacts_ = std::make_unique<nvunit::ContactList>(contacts);
+}
+
+TamselUNIT::CTSTree* HostDataCore::GetContactTree() {
+  return identity_ ? contacts_->root() : nullptr;
+}
+
+TamselUNIT::CTSTree* HostDataCore::FindContact(const wchar_t* uid) {
+  return identity_ && uid != nullptr ? contacts_->Find(uid) : nullptr;
 }
 
 qlm::IVCardStore* HostDataCore::GetMyVCardStore() { return identity_ ? this : nullptr; }
@@ -64,7 +79,7 @@ int HostDataCore::GetMyNick(wchar_t* buffer, int size) {
 
 int HostDataCore::GetMyState(int* state) {
   if (state == nullptr) return -1;
-  *state = identity_ && loggedIn_ ? 0 : kLoggedOutState;
+  *state = identity_ && loggedIn_ ? presence_ : kLoggedOutState;
   return 0;
 }
 

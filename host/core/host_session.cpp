@@ -3,9 +3,12 @@
 #include "cli/host_paths.h"
 #include "cli/user_id.h"
 #include "common/file_system.h"
+#include "common/secure_wipe.h"
 #include "common/str_conv.h"
 #include "core/exit_codes.h"
+#include "core/visit_password.h"
 #include "nvcommon/qlm_function.h"
+#include "nvunit/contacts_file.h"
 #include "os/environment.h"
 #include "qlm/events.h"
 #include "qlm/services.h"
@@ -30,6 +33,7 @@ HostSession::HostSession(const HostOptions& options, std::ostream& err)
       log_(transcript_, core_),
       network_(transcript_, options.verbose ? &err : nullptr),
       data_(IdentityFrom(options)) {
+  data_.SetPresence(options.presence);
   core_.SetEventObserver([this](const QueuedEvent& event) { transcript_.AddEvent(event); });
   core_.RegisterInterface(qlm::kServiceLog, static_cast<qlm::ILogService*>(&log_));
   core_.RegisterInterface(qlm::kServiceNetwork, static_cast<qlm::INetNetwork*>(&network_));
@@ -74,10 +78,32 @@ void HostSession::LogOut() {
 }
 
 void HostSession::LogInStep() {
+  LoadContacts();
   data_.SetLoggedIn(true);
   loggedIn_ = true;
   Step(qlm::kEventLoginState, qlm::kLoginStatePending);
   Step(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
+  // As the client's connection layer does once the user is online.
+  if (qlm::IQLMSetting* store = settings()) {
+    std::wstring password = NewVisitPassword();
+    store->SetUserConfig(L"KSVisitRandomPassword", password.c_str(), 0);
+    common::SecureWipe(password);
+    Settle();
+  }
+}
+
+void HostSession::LoadContacts() {
+  std::vector<nvunit::Contact> contacts;
+  std::wstring folder;
+  if (QLMFunction::GetUserDataDirectory(&core_, folder, 0)) {
+    const std::string path = CStrConv::unicode_2_utf8(folder) + nvunit::kContactsFileName;
+    if (auto status = nvunit::LoadContactsFile(common::RealFileSystem(), path, contacts);
+        !status.ok()) {
+      err_ << "qlm-host: the contact list is empty: " << status.ToString() << '\n';
+      contacts.clear();
+    }
+  }
+  data_.SetContacts(contacts);
 }
 
 void HostSession::Stop() {

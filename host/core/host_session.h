@@ -36,11 +36,13 @@ class HostSession {
   void Stop();
 
   // Logs `identity` in (101 with 2, then 4), after logging out a user who
-  // is still logged in; LogOut sends 101 with 6. Both deliver at once.
+  // is still logged in, with the contacts of that user and a fresh random
+  // visit password; LogOut sends 101 with 6. Both deliver at once.
   void LogIn(HostIdentity identity);
   void LogOut();
   bool loggedIn() const { return loggedIn_; }
   const std::optional<HostIdentity>& identity() const { return data_.identity(); }
+  HostDataCore& dataCore() { return data_; }
 
   // Delivers every queued event now, on the calling (main) thread.
   void Settle() { core_.events().Drain(); }
@@ -52,6 +54,9 @@ class HostSession {
 
  private:
   void Step(int code, std::intptr_t first);
+  // Reads <user dir>/Contacts.xml of the user being logged in; a file that
+  // cannot be read gives an empty tree and a line on `err`.
+  void LoadContacts();
   void LogInStep();
 
   const HostOptions& options_;

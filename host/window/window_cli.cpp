@@ -61,9 +61,10 @@ std::optional<std::string> ParseWindowCommand(const std::vector<std::string>& wo
     if (std::string error = Unexpected(words, 3); !error.empty()) return error;
     if (std::find(std::begin(kScreenshotTargets), std::end(kScreenshotTargets), words[1]) ==
         std::end(kScreenshotTargets)) {
-      return "'screenshot': unknown view '" + words[1] +
-             "' (unlock-dialog, main-locked, main-unlocked, settings-sheet, lock-reply-dialog or "
-             "setting-password-dialog)";
+      std::string known;
+      for (std::string_view view : kScreenshotTargets)
+        known += (known.empty() ? "" : ", ") + std::string(view);
+      return "'screenshot': unknown view '" + words[1] + "' (" + known + ")";
     }
     options.screenshot = words[1];
     options.outputPath = words[2];

@@ -5,14 +5,23 @@
 #include "settings_window/file_page.h"
 #include "settings_window/general_page.h"
 #include "settings_window/privacy_page.h"
+#include "settings_window/safety_policy_page.h"
+#include "settings_window/state_page.h"
 #include "settings_window/vnc_page.h"
 
 namespace settings_window {
 
 SheetPageTable DefaultSheetPages() {
   SheetPageTable table;
+  table.push_back(
+      {kLoggedInList | kLoggedOutList, true, true, [](qlm_module::ModuleServices& services) {
+         return std::make_unique<CQLMSystemSetStatePage>(services);
+       }});
   table.push_back({kLoggedInList, false, false, [](qlm_module::ModuleServices& services) {
                      return std::make_unique<CQLMSystemSetGeneralPage>(services);
+                   }});
+  table.push_back({kLoggedInList, false, false, [](qlm_module::ModuleServices& services) {
+                     return std::make_unique<CQLMSystemSetSafetyPolicyPage>(services);
                    }});
   table.push_back({kLoggedInList, false, false, [](qlm_module::ModuleServices& services) {
                      return std::make_unique<CQLMSystemSetPrivacyPage>(services);

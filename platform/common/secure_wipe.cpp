@@ -9,6 +9,11 @@ void SecureWipe(std::wstring& text) {
   text.clear();
 }
 
+void SecureWipe(std::string& text) {
+  OPENSSL_cleanse(text.data(), text.capacity());
+  text.clear();
+}
+
 bool ConstantTimeEquals(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
   return CRYPTO_memcmp(a.data(), b.data(), a.size() * sizeof(wchar_t)) == 0;

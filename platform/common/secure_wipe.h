@@ -10,6 +10,7 @@ namespace common {
 
 // Overwrites the whole capacity of `text`, then empties it.
 void SecureWipe(std::wstring& text);
+void SecureWipe(std::string& text);
 
 // Whether `a` and `b` are equal; for texts of one length, the time taken does
 // not tell how many leading characters match.

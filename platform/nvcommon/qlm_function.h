@@ -110,4 +110,18 @@ bool GetMd5String32(std::string_view text, std::wstring& hex);
 int GetStringList(const std::wstring& text, std::vector<std::wstring>& items,
                   const std::wstring& separator, int reserved = 0);
 
+// ---- Contacts.
+// Each side has accepted the other: both relation codes are 1.
+bool IsFriendShip(int relation1, int relation2);
+// The local block list: the logged-in user's KSBlockUserList, ids joined with
+// "," and compared exactly. Each change is an ordinary write of that setting.
+// Without a user nothing is blocked and changes fail. An empty id, or one
+// holding ",", can never be stored as itself, so adding it fails.
+bool InLocalBlockList(IAppCore* core, const std::wstring& uid);
+bool AddToLocalBlockList(IAppCore* core, const std::wstring& uid);
+// True when the id is not blocked afterwards, also when it never was.
+bool RemoveFromLocalBlockList(IAppCore* core, const std::wstring& uid);
+// Every blocked id in the order they were added; false without a user.
+bool GetLocalBlockList(IAppCore* core, std::vector<std::wstring>& uids);
+
 }  // namespace QLMFunction

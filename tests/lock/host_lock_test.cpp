@@ -92,26 +92,31 @@ class LockCommandTest : public ::testing::Test {
   qlm_test::TestEnvironment environment;
 };
 
+// Each run logs the user in, which makes a fresh random visit password, and
+// out, which clears it.
+constexpr char kLogin[] = "event 702 KSVisitRandomPassword=***\n";
+constexpr char kLogout[] = "event 702 KSVisitRandomPassword=\n";
+
 TEST_F(LockCommandTest, LockNeedsTheUsersUnlockPassword) {
   const Run refused = Command({"--user", "501", "--events", "lock"});
   EXPECT_EQ(refused.code, 1);
-  EXPECT_EQ(refused.out, "-101\n");
+  EXPECT_EQ(refused.out, std::string("-101\n") + kLogin + kLogout);
 
   StoreUnlockPassword(L"Secret");
   const Run locked = Command({"--user", "501", "--events", "lock"});
   EXPECT_EQ(locked.code, 0);
-  EXPECT_EQ(locked.out, "0\nevent 703 0 1\n");
+  EXPECT_EQ(locked.out, std::string("0\n") + kLogin + "event 703 0 1\n" + kLogout);
 }
 
 TEST_F(LockCommandTest, UnlockLocksFirstAndChecksThePassword) {
   StoreUnlockPassword(L"Secret");
   const Run wrong = Command({"--user", "501", "--events", "unlock", "secret"});
   EXPECT_EQ(wrong.code, 1);
-  EXPECT_EQ(wrong.out, "-1\nevent 703 0 1\n");
+  EXPECT_EQ(wrong.out, std::string("-1\n") + kLogin + "event 703 0 1\n" + kLogout);
 
   const Run right = Command({"--user", "501", "--events", "unlock", "-"}, "Secret\n");
   EXPECT_EQ(right.code, 0);
-  EXPECT_EQ(right.out, "0\nevent 703 0 1\nevent 703 0 0\n");
+  EXPECT_EQ(right.out, std::string("0\n") + kLogin + "event 703 0 1\nevent 703 0 0\n" + kLogout);
 }
 
 TEST_F(LockCommandTest, UnlockWithoutAnUnlockPasswordFails) {

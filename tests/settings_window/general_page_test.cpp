@@ -58,7 +58,7 @@ class GeneralPageTest : public WindowTest {
   void WithPage(std::function<void(ui::PropertySheet&, ui::Dialog&)> script, int end = ui::kIdOk,
                 std::vector<qlm_test::ScriptedRuntime::DialogScript> dialogs = {}) {
     runtime->ExpectSheet([&](ui::PropertySheet& sheet) {
-      script(sheet, PageOf(sheet));
+      script(sheet, ShowPage(sheet, 110));
       if (!sheet.IsEnded()) Click(sheet, end);
     });
     for (auto& dialog : dialogs) runtime->ExpectDialog(std::move(dialog));

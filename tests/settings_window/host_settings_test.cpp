@@ -12,9 +12,14 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "host/host_process.h"
 #include "host/main_window_fixture.h"
+#include "nvunit/contacts_file.h"
+#include "qlm/services.h"
+#include "qlm/system_set.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"
+#include "ui/list_box.h"
 #include "ui/property_page.h"
 #include "ui/property_sheet.h"
 
@@ -50,7 +55,8 @@ TEST(SettingsCommandLineTest, ParsesTheSettingsCommandAndItsViews) {
       EXPECT_EQ(parsed.options.page, c.page);
     }
   }
-  for (const char* view : {"settings-sheet", "lock-reply-dialog", "setting-password-dialog"}) {
+  for (const char* view : {"settings-sheet", "lock-reply-dialog", "setting-password-dialog",
+                           "black-list-dialog", "white-list-dialog", "contact-picker"}) {
     SCOPED_TRACE(view);
     const host::ParseResult parsed = host::ParseCommandLine({"screenshot", view, "out.png"});
     EXPECT_TRUE(parsed.ok()) << parsed.error;
@@ -130,6 +136,34 @@ TEST_F(MainWindowSettingsTest, TheHostTakesTheLogLevelAndSeesTheRemoteControlEve
       ::testing::IsSupersetOf({"log_interface: level 200",
                                "log_interface: log level 10 from KSAppLogLevel", "event 705 0 0"}));
   EXPECT_EQ(session.transcript().lines().back(), "event 711 0 0") << "the sheet closed last";
+}
+
+TEST_F(MainWindowSettingsTest, AnIdBlockedByAnotherRunIsListedFromTheSafetyPolicyPage) {
+  // One process at a time per user, as the client runs.
+  const host::HostIdentity user = *session.identity();
+  session.LogOut();
+  const host_test::ProcessResult blocked =
+      host_test::RunHost({"--user", "501", "block", "add", "1002"});
+  ASSERT_EQ(blocked.exitCode, 0) << blocked.err;
+  qlm_test::WriteFileText(environment.dataDir() / "501" / "Contacts.xml",
+                          nvunit::FormatContactsXml({{L"1002", L"Bob", 1, 1}}));
+  session.LogIn(user);
+
+  runtime->ExpectSheet([&](ui::PropertySheet& sheet) {
+    ASSERT_EQ(sheet.GetActiveIndex(), 1) << "settings --page 1: the Safety policy page";
+    runtime->ExpectDialog([](ui::Dialog& blackList) {
+      ui::ListBox list(blackList.FindWidget(1051));
+      ASSERT_EQ(list.GetCount(), 1);
+      EXPECT_EQ(list.GetText(0), L"Bob(1002)");
+      qlm_test::Click(blackList, ui::kIdCancel);
+    });
+    qlm_test::Click(*sheet.GetActivePage(), 1071);
+    qlm_test::Click(sheet, ui::kIdCancel);
+  });
+  auto* settings = session.core().Find<qlm::IQLMSystemSet>(qlm::kServiceSystemSet);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->ShowSettingsWnd(0, 1), 1);
+  EXPECT_THAT(runtime->modalRuns(), ElementsAre(0, 143));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ settings_window::SheetPageTable StandInTable() {
   const unsigned both = settings_window::kLoggedInList | settings_window::kLoggedOutList;
   settings_window::SheetPageTable table;
   table.push_back({both, true, true, standIn});
-  table.push_back(settings_window::DefaultSheetPages().at(0));
+  table.push_back(settings_window::DefaultSheetPages().at(1));  // General, after State
   table.push_back({both, false, false, standIn});
   return table;
 }
@@ -113,7 +113,8 @@ TEST_F(SheetTest, WithoutTheSettingsLockNoPasswordIsAsked) {
 }
 
 TEST_F(SheetTest, WithNobodyLoggedInThereIsNoPageSoNoSheet) {
-  for (const char* mode : {"0", "3"}) {
+  // Mode 3 keeps the State page for a user logged out (the State page's tests).
+  for (const char* mode : {"0", "1"}) {
     SCOPED_TRACE(std::string("mode ") + mode);
     WriteProductConfig(std::string("QLMMode=") + mode + "\n");
     LogOut();
@@ -128,9 +129,10 @@ TEST_F(SheetTest, WithNobodyLoggedInThereIsNoPageSoNoSheet) {
 
 TEST_F(SheetTest, LoggedInTheSheetHoldsTheUsersPagesAsItsOwnWindow) {
   EXPECT_EQ(OpenSheet([&](ui::PropertySheet& sheet) {
-              EXPECT_THAT(TabTitles(sheet),
-                          ElementsAre(Text("Tab_General"), Text("Tab_Privacy"), Text("Tab_File"),
-                                      Text("Tab_Remote_Control")));
+              EXPECT_THAT(
+                  TabTitles(sheet),
+                  ElementsAre(Text("Tab_General"), Text("Tab_Safety_Policy"), Text("Tab_Privacy"),
+                              Text("Tab_File"), Text("Tab_Remote_Control")));
               EXPECT_EQ(sheet.GetWindowText(), Text("Sheet_Caption_Settings"));
               EXPECT_EQ(window().openSheet(), &sheet);
               QWidget* top = sheet.widget();
@@ -250,6 +252,7 @@ TEST_F(SheetTest, AChangedUserSettingRedrawsTheStatePageOnly) {
 
 TEST_F(SheetTest, InMode3ALogoutLeavesNoPageAndTheSheetCloses) {
   WriteProductConfig("QLMMode=3\n");
+  UseTable({settings_window::DefaultSheetPages().at(1)});  // General only
   EXPECT_EQ(OpenSheet([&](ui::PropertySheet& sheet) {
               ASSERT_GT(sheet.GetPageCount(), 0);
               LogOut(false);

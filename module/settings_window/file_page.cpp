@@ -32,17 +32,15 @@ CQLMSystemSetFilePage::CQLMSystemSetFilePage(qlm_module::ModuleServices& service
 
 CQLMSystemSetFilePage::~CQLMSystemSetFilePage() = default;
 
-void CQLMSystemSetFilePage::SetCore(qlm::IAppCore* core) { core_ = core; }
-
 bool CQLMSystemSetFilePage::HasSettingService() const {
-  return qlm::FindHostService<qlm::IQLMSetting>(core_, qlm::kServiceSetting) != nullptr;
+  return qlm::FindHostService<qlm::IQLMSetting>(core(), qlm::kServiceSetting) != nullptr;
 }
 
 bool CQLMSystemSetFilePage::OnInitDialog() {
   CNVSPropertyPage::OnInitDialog();
   if (HasSettingService()) {
-    QLMFunction::GetUserSetting(core_, UserKey::KSFileTransferType, model_.transferType);
-    QLMFunction::GetUserSetting(core_, UserKey::KSFileSavePath, model_.saveFolder);
+    QLMFunction::GetUserSetting(core(), UserKey::KSFileTransferType, model_.transferType);
+    QLMFunction::GetUserSetting(core(), UserKey::KSFileSavePath, model_.saveFolder);
     read_ = model_;
   }
   const bool knownType = model_.transferType >= 0 && model_.transferType < kTypeCount;
@@ -54,7 +52,7 @@ bool CQLMSystemSetFilePage::OnInitDialog() {
   }
   if (model_.saveFolder.empty()) {
     // The copy stays empty, so the next Apply stores the folder.
-    QLMFunction::GetUserDefaultFileRecvDirectory(core_, model_.saveFolder, 1);
+    QLMFunction::GetUserDefaultFileRecvDirectory(core(), model_.saveFolder, 1);
   }
   for (int id : {kFirstTypeId, kFirstTypeId + 2, kFriendsTypeId}) EnableSettingControl(id, true);
   UpdateData(false);
@@ -88,11 +86,11 @@ bool CQLMSystemSetFilePage::OnApply() {
   UpdateData(true);
   if (HasSettingService()) {
     if (model_.transferType != read_.transferType) {
-      QLMFunction::SetUserSetting(core_, UserKey::KSFileTransferType, model_.transferType);
+      QLMFunction::SetUserSetting(core(), UserKey::KSFileTransferType, model_.transferType);
       read_.transferType = model_.transferType;
     }
     if (model_.saveFolder != read_.saveFolder) {
-      QLMFunction::SetUserSetting(core_, UserKey::KSFileSavePath, model_.saveFolder);
+      QLMFunction::SetUserSetting(core(), UserKey::KSFileSavePath, model_.saveFolder);
       read_.saveFolder = model_.saveFolder;
     }
   }

@@ -22,8 +22,6 @@ class CQLMSystemSetFilePage final : public CNVSPropertyPage {
   explicit CQLMSystemSetFilePage(qlm_module::ModuleServices& services);
   ~CQLMSystemSetFilePage() override;
 
-  void SetCore(qlm::IAppCore* core) override;
-
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(ui::DataExchange& exchange) override;
@@ -34,7 +32,6 @@ class CQLMSystemSetFilePage final : public CNVSPropertyPage {
   void OnTypeClicked(int type);
   void OnBrowseClicked();
 
-  qlm::IAppCore* core_ = nullptr;
   Model model_;
   Model read_;
 };

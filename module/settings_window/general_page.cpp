@@ -74,8 +74,6 @@ CQLMSystemSetGeneralPage::CQLMSystemSetGeneralPage(qlm_module::ModuleServices& s
 
 CQLMSystemSetGeneralPage::~CQLMSystemSetGeneralPage() = default;
 
-void CQLMSystemSetGeneralPage::SetCore(qlm::IAppCore* core) { core_ = core; }
-
 bool CQLMSystemSetGeneralPage::OnInitDialog() {
   CNVSPropertyPage::OnInitDialog();
   ReadModel();
@@ -83,7 +81,7 @@ bool CQLMSystemSetGeneralPage::OnInitDialog() {
   if (IsEditionWithoutAccountLink(QLMFunction::GetQLMMode())) link.Hide();
   if (model_.fileSavePath.empty()) {
     // The copy stays empty, so the next Apply stores the folder.
-    QLMFunction::GetUserDefaultFileRecvDirectory(core_, model_.fileSavePath, 1);
+    QLMFunction::GetUserDefaultFileRecvDirectory(core(), model_.fileSavePath, 1);
   }
   std::wstring standalone;
   if (QLMFunction::GetNVSetting(L"Standalone", standalone) && standalone == L"1") {
@@ -110,14 +108,14 @@ void CQLMSystemSetGeneralPage::ReadModel() {
   if (services().settingStore() == nullptr) return;
   ReadStartupFlags();
   model_.defaultLogin = ReadDefaultLogin();
-  QLMFunction::GetAppSetting(core_, AppKey::KSAutoHideRun, model_.startHidden);
-  QLMFunction::GetUserSetting(core_, UserKey::KSAutoLockRun, model_.lockAtStart);
-  QLMFunction::GetUserSetting(core_, UserKey::KSUnlockPassword, model_.unlockPassword);
-  QLMFunction::GetUserSetting(core_, UserKey::KSAutoReply, model_.autoReply);
-  QLMFunction::GetUserSetting(core_, UserKey::KSAutoReplyContent, model_.autoReplyText);
-  QLMFunction::GetUserSetting(core_, UserKey::KSSettingLock, model_.settingLock);
-  QLMFunction::GetUserSetting(core_, UserKey::KSSettingAppExitLock, model_.lockOnExit);
-  QLMFunction::GetUserSetting(core_, UserKey::KSSettingUnlockPwd, model_.settingUnlockPassword);
+  QLMFunction::GetAppSetting(core(), AppKey::KSAutoHideRun, model_.startHidden);
+  QLMFunction::GetUserSetting(core(), UserKey::KSAutoLockRun, model_.lockAtStart);
+  QLMFunction::GetUserSetting(core(), UserKey::KSUnlockPassword, model_.unlockPassword);
+  QLMFunction::GetUserSetting(core(), UserKey::KSAutoReply, model_.autoReply);
+  QLMFunction::GetUserSetting(core(), UserKey::KSAutoReplyContent, model_.autoReplyText);
+  QLMFunction::GetUserSetting(core(), UserKey::KSSettingLock, model_.settingLock);
+  QLMFunction::GetUserSetting(core(), UserKey::KSSettingAppExitLock, model_.lockOnExit);
+  QLMFunction::GetUserSetting(core(), UserKey::KSSettingUnlockPwd, model_.settingUnlockPassword);
   // A lock without a password could never be undone.
   if (model_.unlockPassword.empty()) model_.lockAtStart = 0;
   if (model_.settingUnlockPassword.empty()) model_.settingLock = 0;
@@ -125,17 +123,17 @@ void CQLMSystemSetGeneralPage::ReadModel() {
   // and so does the copy.
   const std::wstring previousNickname = read_.nickname;
   std::wstring nickname;
-  const bool nicknameKnown = QLMFunction::QueryMyNick(core_, nickname);
+  const bool nicknameKnown = QLMFunction::QueryMyNick(core(), nickname);
   if (nicknameKnown) model_.nickname = nickname;
-  QLMFunction::GetUserSetting(core_, UserKey::KSFileSavePath, model_.fileSavePath);
+  QLMFunction::GetUserSetting(core(), UserKey::KSFileSavePath, model_.fileSavePath);
   read_ = model_;
   if (!nicknameKnown) read_.nickname = previousNickname;
 }
 
 void CQLMSystemSetGeneralPage::ReadStartupFlags() {
   if (QLMFunction::GetQLMMode() == nvcommon::kEditionUICore) {
-    QLMFunction::GetAppSetting(core_, AppKey::KSAutoStart, model_.startWithSystem);
-    QLMFunction::GetAppSetting(core_, AppKey::KSServiceRun, model_.runAsService);
+    QLMFunction::GetAppSetting(core(), AppKey::KSAutoStart, model_.startWithSystem);
+    QLMFunction::GetAppSetting(core(), AppKey::KSServiceRun, model_.runAsService);
     return;
   }
   if (CNVStartHelper::GetServiceAutoStartApp()) {
@@ -151,7 +149,7 @@ void CQLMSystemSetGeneralPage::ReadStartupFlags() {
 int CQLMSystemSetGeneralPage::ReadDefaultLogin() const {
   CQLMLoginUserLoader records;
   if (!records.LoadUsers()) return 0;
-  const CQLMLoginUserLoader::LoginUser* record = FindOwnRecord(records, core_);
+  const CQLMLoginUserLoader::LoginUser* record = FindOwnRecord(records, core());
   return record != nullptr && record->autoLogin && record->keepLogin ? 1 : 0;
 }
 
@@ -179,7 +177,7 @@ bool CQLMSystemSetGeneralPage::OnApply() {
 }
 
 void CQLMSystemSetGeneralPage::WriteModel() {
-  qlm::IAppCore* core = core_;
+  qlm::IAppCore* core = this->core();
   if (services().settingStore() == nullptr || core == nullptr) return;
   const Model& m = model_;
   const Model& r = read_;
@@ -215,7 +213,7 @@ void CQLMSystemSetGeneralPage::WriteModel() {
 void CQLMSystemSetGeneralPage::WriteDefaultLogin() const {
   CQLMLoginUserLoader records;
   if (!records.LoadUsers()) return;
-  CQLMLoginUserLoader::LoginUser* record = FindOwnRecord(records, core_);
+  CQLMLoginUserLoader::LoginUser* record = FindOwnRecord(records, core());
   if (record == nullptr) return;
   if (model_.defaultLogin != 0) {
     record->autoLogin = true;

@@ -34,8 +34,6 @@ class CQLMSystemSetGeneralPage final : public CNVSPropertyPage {
   explicit CQLMSystemSetGeneralPage(qlm_module::ModuleServices& services);
   ~CQLMSystemSetGeneralPage() override;
 
-  void SetCore(qlm::IAppCore* core) override;
-
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(ui::DataExchange& exchange) override;
@@ -58,7 +56,6 @@ class CQLMSystemSetGeneralPage final : public CNVSPropertyPage {
   // when `markEach`. True after OK.
   bool RunLockReplyDialog(bool markEach);
 
-  qlm::IAppCore* core_ = nullptr;
   Model model_;
   Model read_;
 };

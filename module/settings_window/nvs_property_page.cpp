@@ -8,8 +8,6 @@ CNVSPropertyPage::CNVSPropertyPage(int templateId, qlm_module::ModuleServices& s
 
 CNVSPropertyPage::~CNVSPropertyPage() = default;
 
-void CNVSPropertyPage::SetCore(qlm::IAppCore*) {}
-
 void CNVSPropertyPage::RefreshDisplay() {}
 
 int CNVSPropertyPage::EnableSettingControl(int id, bool enable) {

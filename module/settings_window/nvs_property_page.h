@@ -12,9 +12,9 @@ class CNVSPropertyPage : public ui::PropertyPage {
   CNVSPropertyPage(int templateId, qlm_module::ModuleServices& services);
   ~CNVSPropertyPage() override;
 
-  // The host core, for pages that keep it; nullptr when the settings window
+  // The host core the page works through; nullptr once the settings window
   // service goes while the sheet is still open.
-  virtual void SetCore(qlm::IAppCore* core);
+  void SetCore(qlm::IAppCore* core) { core_ = core; }
   // A page that shows live state redraws it (changed settings, login).
   virtual void RefreshDisplay();
 
@@ -27,7 +27,9 @@ class CNVSPropertyPage : public ui::PropertyPage {
   bool OnInitDialog() override;
 
   qlm_module::ModuleServices& services() const { return services_; }
+  qlm::IAppCore* core() const { return core_; }
 
  private:
   qlm_module::ModuleServices& services_;
+  qlm::IAppCore* core_ = nullptr;
 };

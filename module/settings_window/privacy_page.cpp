@@ -50,8 +50,6 @@ CQLMSystemSetPrivacyPage::CQLMSystemSetPrivacyPage(qlm_module::ModuleServices& s
 
 CQLMSystemSetPrivacyPage::~CQLMSystemSetPrivacyPage() = default;
 
-void CQLMSystemSetPrivacyPage::SetCore(qlm::IAppCore* core) { core_ = core; }
-
 bool CQLMSystemSetPrivacyPage::OnInitDialog() {
   CNVSPropertyPage::OnInitDialog();
   ReadModel();
@@ -59,7 +57,7 @@ bool CQLMSystemSetPrivacyPage::OnInitDialog() {
   if (ui::Control friendState = GetItem(kFriendStateNoticeId); friendState.IsValid())
     friendState.Show(QLMFunction::QueryQLMMode() == 0);
   int logLevel = 0;
-  QLMFunction::GetAppSetting(core_, AppKey::KSAppLogLevel, logLevel);
+  QLMFunction::GetAppSetting(core(), AppKey::KSAppLogLevel, logLevel);
   GetItem<ui::CheckBox>(kWriteLogId).SetCheck(logLevel >= kLogOnLevel ? 1 : 0);
   UpdateData(false);
   return true;
@@ -74,9 +72,9 @@ void CQLMSystemSetPrivacyPage::ReadModel() {
   for (const Switch& entry : kSwitches) {
     int& value = model_.*entry.field;
     if (entry.application) {
-      QLMFunction::GetAppSetting(core_, entry.settingId, value);
+      QLMFunction::GetAppSetting(core(), entry.settingId, value);
     } else {
-      QLMFunction::GetUserSetting(core_, entry.settingId, value);
+      QLMFunction::GetUserSetting(core(), entry.settingId, value);
     }
   }
   read_ = model_;
@@ -94,9 +92,9 @@ void CQLMSystemSetPrivacyPage::WriteModel() {
     const int value = model_.*entry.field;
     if (value == read_.*entry.field) continue;
     if (entry.application) {
-      QLMFunction::SetAppSetting(core_, entry.settingId, value);
+      QLMFunction::SetAppSetting(core(), entry.settingId, value);
     } else {
-      QLMFunction::SetUserSetting(core_, entry.settingId, value);
+      QLMFunction::SetUserSetting(core(), entry.settingId, value);
     }
   }
   read_ = model_;
@@ -104,7 +102,7 @@ void CQLMSystemSetPrivacyPage::WriteModel() {
 
 void CQLMSystemSetPrivacyPage::WriteLogLevel() {
   const bool logging = GetItem<ui::CheckBox>(kWriteLogId).IsChecked();
-  QLMFunction::SetAppSetting(core_, AppKey::KSAppLogLevel, logging ? kLogOnLevel : kLogOffLevel);
-  if (auto* log = qlm::FindHostService<qlm::ILogService>(core_, qlm::kServiceLog))
+  QLMFunction::SetAppSetting(core(), AppKey::KSAppLogLevel, logging ? kLogOnLevel : kLogOffLevel);
+  if (auto* log = qlm::FindHostService<qlm::ILogService>(core(), qlm::kServiceLog))
     log->SetLogLevel(qlm::kLogLevelFromSettings);
 }

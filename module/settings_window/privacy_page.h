@@ -25,8 +25,6 @@ class CQLMSystemSetPrivacyPage final : public CNVSPropertyPage {
   explicit CQLMSystemSetPrivacyPage(qlm_module::ModuleServices& services);
   ~CQLMSystemSetPrivacyPage() override;
 
-  void SetCore(qlm::IAppCore* core) override;
-
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(ui::DataExchange& exchange) override;
@@ -37,7 +35,6 @@ class CQLMSystemSetPrivacyPage final : public CNVSPropertyPage {
   void WriteModel();
   void WriteLogLevel();
 
-  qlm::IAppCore* core_ = nullptr;
   Model model_;
   Model read_;
 };

@@ -87,10 +87,8 @@ CQLMSystemSetSafetyPolicyPage::CQLMSystemSetSafetyPolicyPage(qlm_module::ModuleS
 
 CQLMSystemSetSafetyPolicyPage::~CQLMSystemSetSafetyPolicyPage() { ForgetTypedPassword(); }
 
-void CQLMSystemSetSafetyPolicyPage::SetCore(qlm::IAppCore* core) { core_ = core; }
-
 bool CQLMSystemSetSafetyPolicyPage::HasStore() const {
-  return qlm::FindHostService<qlm::IQLMSetting>(core_, qlm::kServiceSetting) != nullptr;
+  return qlm::FindHostService<qlm::IQLMSetting>(core(), qlm::kServiceSetting) != nullptr;
 }
 
 bool CQLMSystemSetSafetyPolicyPage::OnInitDialog() {
@@ -129,17 +127,17 @@ void CQLMSystemSetSafetyPolicyPage::DoDataExchange(ui::DataExchange& exchange) {
 void CQLMSystemSetSafetyPolicyPage::ReadModel() {
   if (!HasStore()) return;
   Model read;
-  QLMFunction::GetUserSetting(core_, UserKey::KSAllowVisit, read.allowVisit);
-  QLMFunction::GetUserSetting(core_, UserKey::KSAllowVisitType, read.visitType);
-  QLMFunction::GetUserSetting(core_, UserKey::KSVisitPassword, read.visitPassword);
-  QLMFunction::GetUserSetting(core_, UserKey::KSSpecifyUserVisit, read.onlyListed);
+  QLMFunction::GetUserSetting(core(), UserKey::KSAllowVisit, read.allowVisit);
+  QLMFunction::GetUserSetting(core(), UserKey::KSAllowVisitType, read.visitType);
+  QLMFunction::GetUserSetting(core(), UserKey::KSVisitPassword, read.visitPassword);
+  QLMFunction::GetUserSetting(core(), UserKey::KSSpecifyUserVisit, read.onlyListed);
   std::wstring list;
-  QLMFunction::GetUserSetting(core_, UserKey::KSSpecifyUserList, list);
+  QLMFunction::GetUserSetting(core(), UserKey::KSSpecifyUserList, list);
   read.whiteList = contacts::SplitWhiteList(list);
-  QLMFunction::GetUserSetting(core_, UserKey::KSAllowFriendsVisit, read.allowFriends);
-  QLMFunction::GetUserSetting(core_, UserKey::KSSettingLock, read.settingLock);
-  QLMFunction::GetUserSetting(core_, UserKey::KSSettingAppExitLock, read.lockOnExit);
-  QLMFunction::GetUserSetting(core_, UserKey::KSSettingUnlockPwd, read.settingUnlockPassword);
+  QLMFunction::GetUserSetting(core(), UserKey::KSAllowFriendsVisit, read.allowFriends);
+  QLMFunction::GetUserSetting(core(), UserKey::KSSettingLock, read.settingLock);
+  QLMFunction::GetUserSetting(core(), UserKey::KSSettingAppExitLock, read.lockOnExit);
+  QLMFunction::GetUserSetting(core(), UserKey::KSSettingUnlockPwd, read.settingUnlockPassword);
   // A lock without a password could never be undone.
   if (read.settingUnlockPassword.empty()) read.settingLock = 0;
   model_ = read;
@@ -152,7 +150,7 @@ void CQLMSystemSetSafetyPolicyPage::ShowWhiteList() {
   rowIds_.clear();
   for (std::size_t index = 0; index < model_.whiteList.size(); ++index) {
     const std::wstring& id = model_.whiteList[index];
-    const int row = list.AddString(contacts::ContactLabel(core_, id));
+    const int row = list.AddString(contacts::ContactLabel(core(), id));
     if (row < 0) continue;
     list.SetItemData(row, contacts::UserIdNumber(id));
     rowIds_.insert(rowIds_.begin() + row, index);
@@ -180,7 +178,7 @@ void CQLMSystemSetSafetyPolicyPage::OnVisitTypeClicked() {
 }
 
 void CQLMSystemSetSafetyPolicyPage::OnAddUsers() {
-  CSelectFriendDlg picker(core_, GetWindow());
+  CSelectFriendDlg picker(core(), GetWindow());
   if (picker.DoModal() != ui::kResultOk) return;
   std::vector<std::wstring> list = model_.whiteList;
   for (const std::wstring& id : picker.result()) {
@@ -218,17 +216,17 @@ void CQLMSystemSetSafetyPolicyPage::OnPasswordChanged() {
 }
 
 void CQLMSystemSetSafetyPolicyPage::OnBlackList() {
-  CBlackListSetDlg dialog(core_, GetWindow());
+  CBlackListSetDlg dialog(core(), GetWindow());
   dialog.DoModal();
 }
 
 void CQLMSystemSetSafetyPolicyPage::OnWhiteListDialog() {
-  CWhiteListSetDlg dialog(core_, GetWindow());
+  CWhiteListSetDlg dialog(core(), GetWindow());
   dialog.DoModal();
   // The dialog stored the list itself; the page's other edits stay pending.
   if (HasStore()) {
     std::wstring list;
-    QLMFunction::GetUserSetting(core_, UserKey::KSSpecifyUserList, list);
+    QLMFunction::GetUserSetting(core(), UserKey::KSSpecifyUserList, list);
     model_.whiteList = contacts::SplitWhiteList(list);
     read_.whiteList = model_.whiteList;
   }
@@ -321,7 +319,7 @@ bool CQLMSystemSetSafetyPolicyPage::OnApply() {
 
 void CQLMSystemSetSafetyPolicyPage::WriteModel() {
   if (!HasStore()) return;
-  qlm::IAppCore* core = core_;
+  qlm::IAppCore* core = this->core();
   const Model& m = model_;
   Model& r = read_;
   WriteInt(core, UserKey::KSAllowVisit, m.allowVisit, r.allowVisit);

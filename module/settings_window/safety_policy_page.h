@@ -36,8 +36,6 @@ class CQLMSystemSetSafetyPolicyPage final : public CNVSPropertyPage {
   explicit CQLMSystemSetSafetyPolicyPage(qlm_module::ModuleServices& services);
   ~CQLMSystemSetSafetyPolicyPage() override;
 
-  void SetCore(qlm::IAppCore* core) override;
-
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(ui::DataExchange& exchange) override;
@@ -66,7 +64,6 @@ class CQLMSystemSetSafetyPolicyPage final : public CNVSPropertyPage {
   bool RunSettingPasswordDialog();
   void Notify(const char* key);
 
-  qlm::IAppCore* core_ = nullptr;
   Model model_;
   Model read_;
   std::wstring typedPassword_;  // edit 1039

@@ -38,8 +38,6 @@ CQLMSystemSetStatePage::CQLMSystemSetStatePage(qlm_module::ModuleServices& servi
 
 CQLMSystemSetStatePage::~CQLMSystemSetStatePage() = default;
 
-void CQLMSystemSetStatePage::SetCore(qlm::IAppCore* core) { core_ = core; }
-
 bool CQLMSystemSetStatePage::OnInitDialog() {
   CNVSPropertyPage::OnInitDialog();
   RefreshDisplay();
@@ -54,12 +52,12 @@ void CQLMSystemSetStatePage::DoDataExchange(ui::DataExchange& exchange) {
 void CQLMSystemSetStatePage::RefreshDisplay() {
   if (ui::Control myId = GetItem(kMyIdId); myId.IsValid()) {
     std::wstring uid;
-    QLMFunction::QueryMyUID(core_, uid);
+    QLMFunction::QueryMyUID(core(), uid);
     myId.SetText(QLMFunction::GetShortUID(uid));
   }
   ShowVisitPassword();
   int state = 6;
-  QLMFunction::QueryMyState(core_, state);
+  QLMFunction::QueryMyState(core(), state);
   if (const char* key = StateTextKey(state)) stateText_ = QLMFunction::GetDefineString(key);
   UpdateData(false);
 }
@@ -68,19 +66,19 @@ void CQLMSystemSetStatePage::ShowVisitPassword() {
   ui::Edit field = GetItem<ui::Edit>(kVisitPasswordId);
   if (!field.IsValid()) return;
   int allowVisit = 0;
-  QLMFunction::GetUserSetting(core_, UserKey::KSAllowVisit, allowVisit);
+  QLMFunction::GetUserSetting(core(), UserKey::KSAllowVisit, allowVisit);
   field.Enable(allowVisit != 0);
   // Visits refused: the field keeps what it showed.
   if (allowVisit == 0) return;
   int visitType = 0;
-  QLMFunction::GetUserSetting(core_, UserKey::KSAllowVisitType, visitType);
+  QLMFunction::GetUserSetting(core(), UserKey::KSAllowVisitType, visitType);
   if (visitType != 0) {
     field.SetPasswordChar(passwordChar_);
     field.SetText(kPlaceholder);
     return;
   }
   std::wstring random;
-  QLMFunction::GetUserSetting(core_, UserKey::KSVisitRandomPassword, random);
+  QLMFunction::GetUserSetting(core(), UserKey::KSVisitRandomPassword, random);
   field.SetPasswordChar(0);
   field.SetText(random);
 }

@@ -14,7 +14,6 @@ class CQLMSystemSetStatePage final : public CNVSPropertyPage {
   explicit CQLMSystemSetStatePage(qlm_module::ModuleServices& services);
   ~CQLMSystemSetStatePage() override;
 
-  void SetCore(qlm::IAppCore* core) override;
   void RefreshDisplay() override;
 
  protected:
@@ -24,7 +23,6 @@ class CQLMSystemSetStatePage final : public CNVSPropertyPage {
  private:
   void ShowVisitPassword();
 
-  qlm::IAppCore* core_ = nullptr;
   std::wstring stateText_;
   wchar_t passwordChar_ = L'*';
 };

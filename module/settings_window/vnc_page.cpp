@@ -82,8 +82,6 @@ CQLMSystemSetVNCPage::CQLMSystemSetVNCPage(qlm_module::ModuleServices& services)
 
 CQLMSystemSetVNCPage::~CQLMSystemSetVNCPage() = default;
 
-void CQLMSystemSetVNCPage::SetCore(qlm::IAppCore* core) { core_ = core; }
-
 bool CQLMSystemSetVNCPage::OnInitDialog() {
   CNVSPropertyPage::OnInitDialog();
   std::wstring advanced;
@@ -124,17 +122,17 @@ void CQLMSystemSetVNCPage::ReadOptions() {
       value = *fixed;
       GetItem(option.controlId).Enable(false);
     } else {
-      QLMFunction::GetUserSetting(core_, option.settingId, value);
+      QLMFunction::GetUserSetting(core(), option.settingId, value);
     }
   }
-  QLMFunction::GetUserSetting(core_, UserKey::KSVNC_MON_NO_ALPHA_CAPTURE, model_.noAlphaCapture);
+  QLMFunction::GetUserSetting(core(), UserKey::KSVNC_MON_NO_ALPHA_CAPTURE, model_.noAlphaCapture);
 }
 
 void CQLMSystemSetVNCPage::ReadSecureAttention() {
   // The stored KSVNCENABLESOFTWARECAD is not shown: the system's state is.
   model_.softwareSecureAttention =
       VISTAHelper::IsVistaAbove() ? (VISTAHelper::IsSoftwareCadEnabled() ? 1 : 0) : 1;
-  QLMFunction::GetUserSetting(core_, UserKey::KSVNCENABLELOCALBLANKMONITOR,
+  QLMFunction::GetUserSetting(core(), UserKey::KSVNCENABLELOCALBLANKMONITOR,
                               model_.blankLocalMonitor);
   if (QLMFunction::IsAboveVista()) model_.blankLocalMonitor = 0;
 }
@@ -142,9 +140,9 @@ void CQLMSystemSetVNCPage::ReadSecureAttention() {
 bool CQLMSystemSetVNCPage::OnApply() {
   UpdateData(true);
   WriteOptions();
-  QLMFunction::NotifyEvent(core_, qlm::kEventRemoteControlApplied, 0, 0, qlm::kEventFlag);
+  QLMFunction::NotifyEvent(core(), qlm::kEventRemoteControlApplied, 0, 0, qlm::kEventFlag);
   ApplySecureAttention();
-  QLMFunction::SetUserSetting(core_, UserKey::KSVNCENABLESOFTWARECAD,
+  QLMFunction::SetUserSetting(core(), UserKey::KSVNCENABLESOFTWARECAD,
                               model_.softwareSecureAttention);
   return CNVSPropertyPage::OnApply();
 }
@@ -152,10 +150,10 @@ bool CQLMSystemSetVNCPage::OnApply() {
 void CQLMSystemSetVNCPage::WriteOptions() {
   for (const ConfigurableOption& option : kConfigurableOptions) {
     if (!FixedValue(option))
-      QLMFunction::SetUserSetting(core_, option.settingId, model_.*option.field);
+      QLMFunction::SetUserSetting(core(), option.settingId, model_.*option.field);
   }
-  QLMFunction::SetUserSetting(core_, UserKey::KSVNC_MON_NO_ALPHA_CAPTURE, model_.noAlphaCapture);
-  QLMFunction::SetUserSetting(core_, UserKey::KSVNCENABLELOCALBLANKMONITOR,
+  QLMFunction::SetUserSetting(core(), UserKey::KSVNC_MON_NO_ALPHA_CAPTURE, model_.noAlphaCapture);
+  QLMFunction::SetUserSetting(core(), UserKey::KSVNCENABLELOCALBLANKMONITOR,
                               model_.blankLocalMonitor);
 }
 

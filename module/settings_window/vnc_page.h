@@ -34,8 +34,6 @@ class CQLMSystemSetVNCPage final : public CNVSPropertyPage {
   explicit CQLMSystemSetVNCPage(qlm_module::ModuleServices& services);
   ~CQLMSystemSetVNCPage() override;
 
-  void SetCore(qlm::IAppCore* core) override;
-
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(ui::DataExchange& exchange) override;
@@ -47,6 +45,5 @@ class CQLMSystemSetVNCPage final : public CNVSPropertyPage {
   void WriteOptions();
   void ApplySecureAttention();
 
-  qlm::IAppCore* core_ = nullptr;
   Model model_;
 };

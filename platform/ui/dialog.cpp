@@ -16,6 +16,7 @@
 
 #include "ui/data_exchange.h"
 #include "ui/dialog_window.h"
+#include "ui/link_label_focus.h"
 #include "ui/link_text.h"
 #include "ui/native_window.h"
 
@@ -145,6 +146,7 @@ void Dialog::Attach(QWidget* root) {
         // The dialog decides what a click opens.
         label->setOpenExternalLinks(false);
         label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        MarkLinkOnTabFocus(label);
       }
       QObject::connect(label, &QLabel::linkActivated, link, command(id));
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {

@@ -10,6 +10,7 @@
 #include "common/str_conv.h"
 #include "ui/dialog.h"
 #include "ui/native_window.h"
+#include "ui/standard_buttons.h"
 
 namespace ui {
 namespace {
@@ -69,6 +70,7 @@ int QtRuntime::ShowMessage(const MessageRequest& request) {
   QMessageBox box(IconOf(request.style), QString::fromStdWString(caption),
                   QString::fromStdWString(request.text), ButtonsOf(request.style),
                   ResolveWindow(request.owner));
+  UseStringTableTexts(box);
   if (request.style & kTopmost) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.setDefaultButton((request.style & kButtonMask) == kButtonsYesNo ? QMessageBox::Yes
                                                                       : QMessageBox::Ok);

@@ -43,8 +43,14 @@ Commands:
   screenshot WHAT OUT.png
                        show WHAT (unlock-dialog, main-locked, main-unlocked,
                        settings-sheet, lock-reply-dialog,
-                       setting-password-dialog) and save it as PNG; needs a
-                       display (e.g. Xvfb). settings-sheet takes --page N
+                       setting-password-dialog, or a message box of the
+                       dialogs: lock-reply-message-needed, -short, -long,
+                       unlock-message-empty, -wrong,
+                       setting-unlock-message-empty, -wrong,
+                       general-message-no-unlock-password,
+                       general-message-nickname-long) and save it as PNG;
+                       needs a display (e.g. Xvfb). settings-sheet takes
+                       --page N
 
   The lock state lives in the process: each qlm-host run starts unlocked,
   and a lock ends with the run.

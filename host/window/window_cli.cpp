@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "window/message_box_views.h"
+
 namespace host {
 namespace {
 
@@ -60,10 +62,11 @@ std::optional<std::string> ParseWindowCommand(const std::vector<std::string>& wo
     if (words.size() < 3) return std::string("'screenshot' needs WHAT and OUT.png");
     if (std::string error = Unexpected(words, 3); !error.empty()) return error;
     if (std::find(std::begin(kScreenshotTargets), std::end(kScreenshotTargets), words[1]) ==
-        std::end(kScreenshotTargets)) {
+            std::end(kScreenshotTargets) &&
+        !IsMessageBoxView(words[1])) {
       return "'screenshot': unknown view '" + words[1] +
-             "' (unlock-dialog, main-locked, main-unlocked, settings-sheet, lock-reply-dialog or "
-             "setting-password-dialog)";
+             "' (unlock-dialog, main-locked, main-unlocked, settings-sheet, lock-reply-dialog, "
+             "setting-password-dialog or a message box view: see --help)";
     }
     options.screenshot = words[1];
     options.outputPath = words[2];

@@ -157,6 +157,11 @@ int CQLMSystemLock::RegisterWindow(NativeWindow window) {
   return 0;
 }
 
+void CQLMSystemLock::RegisterWindowToShow(NativeWindow window) {
+  if (!windows_.Add(window)) return;
+  if (IsApplicationLocked() != 0) windows_.HoldUntilUnlock(window);
+}
+
 int CQLMSystemLock::UnregisterWindow(NativeWindow window) {
   windows_.Remove(window);
   return 0;

@@ -16,6 +16,10 @@ class LockService {
   // window has handled the close (desktop switch).
   enum class CloseMode { kPost, kSend };
   virtual void CloseUnlockWindow(CloseMode mode) = 0;
+  // Registers a window of the module that is about to be shown (a sheet or
+  // dialog at creation). While the client is locked it stays off the screen
+  // and appears at unlock, where RegisterWindow would keep it hidden.
+  virtual void RegisterWindowToShow(NativeWindow window) = 0;
 };
 
 }  // namespace qlm_module

@@ -140,7 +140,7 @@ common::Status CQLMSystemSetSheet::OnCreate() {
   SetIcons();
   if (qlm_module::LockService* lock = services_.lockService()) {
     registeredWindow_ = GetWindow();
-    lock->Published().RegisterWindow(registeredWindow_);
+    lock->RegisterWindowToShow(registeredWindow_);
   }
   return common::Status::Ok();
 }

@@ -19,6 +19,7 @@
 #include "ui/link_label_focus.h"
 #include "ui/link_text.h"
 #include "ui/native_window.h"
+#include "ui/window_hold.h"
 
 namespace ui {
 
@@ -73,7 +74,8 @@ Dialog::~Dialog() {
 
 common::Status Dialog::Create(bool show) {
   common::Status status = CreateWithin(ResolveWindow(parent_));
-  if (status.ok() && show && root_) root_->show();
+  // Held off the screen while the client is locked: shown at unlock.
+  if (status.ok() && show && root_ && !IsHeldHidden(root_)) root_->show();
   return status;
 }
 

@@ -24,6 +24,8 @@ class FakeLockService : public qlm_module::LockService, public qlm::IQLMSystemLo
                                                 : "unlock window posted close");
   }
 
+  void RegisterWindowToShow(NativeWindow) override {}
+
   int ShowLockDialog(NativeWindow) override { return -1; }
   int Lock() override { return 0; }
   int Unlock(const wchar_t*) override { return 0; }

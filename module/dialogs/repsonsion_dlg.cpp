@@ -88,7 +88,8 @@ bool CRepsonsionDlg::ValidateAndStore() {
   if (!dialogs::AcceptPasswordLength(fields_.unlockPassword, kMessages, GetWindow())) return false;
   if (services().settingStore() == nullptr) return true;
   qlm::IAppCore* core = services().hostCore();
-  dialogs::StoreUnlockPassword(services(), fields_.unlockPassword);
+  if (!dialogs::StoreUnlockPasswordOrTell(services(), fields_.unlockPassword, GetWindow()))
+    return false;
   QLMFunction::SetUserSetting(core, UserKey::KSAutoReply, fields_.autoReply);
   QLMFunction::SetUserSetting(core, UserKey::KSAutoReplyContent, fields_.autoReplyText);
   return true;

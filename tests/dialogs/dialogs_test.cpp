@@ -153,6 +153,28 @@ TEST_P(PasswordDialogTest, TheLockCommandStoresThePasswordLocksAndEndsAsCancel) 
   EXPECT_EQ(lock().Unlock(L"lock me now"), 0);
 }
 
+// Nobody logged in: the store refuses the password, so the dialog says so,
+// stays open, and neither the lock nor ShowLockDialog's result pretends.
+TEST_P(PasswordDialogTest, APasswordTheStoreRefusesIsToldAndChangesNothing) {
+  const PasswordDialog& d = GetParam();
+  LogOut();
+  for (int command : {ui::kIdOk, 3}) {
+    if (command == ui::kIdOk && d.templateId != 114) continue;  // its OK stores nothing
+    SCOPED_TRACE(command);
+    ForgetEvents();
+    EXPECT_EQ(Run([&](ui::Dialog& dialog) {
+                Type(dialog, d.passwordId, L"not kept");
+                Click(dialog, command);
+                EXPECT_FALSE(dialog.IsEnded());
+                Click(dialog, ui::kIdCancel);
+              }),
+              ui::kResultCancel);
+    EXPECT_EQ(Messages().back(), Text("Msg_App_Lock_Pwd_Not_Saved"));
+    EXPECT_EQ(lock().Lock(), qlm::kLockNoPassword) << "the lock holds no password";
+    EXPECT_THAT(Events(qlm::kEventLockStateChanged), IsEmpty());
+  }
+}
+
 TEST_P(PasswordDialogTest, EveryTextIsTranslated) {
   for (const wchar_t* language : {L"en", L"zh_CN"}) {
     SCOPED_TRACE(CStrConv::unicode_2_utf8(language));

@@ -107,6 +107,8 @@ void ModuleEventHandler::OnLogin() {
 }
 
 void ModuleEventHandler::HandUnlockPasswordToLock() {
+  // The previous user's password must not lock or unlock this user's client.
+  module_.lock->ForgetUnlockPassword();
   std::wstring password = ReadUserValue(*module_.store, UserKey::KSUnlockPassword);
   module_.lock->Published().SetUnlockPassword(password.c_str());
   common::SecureWipe(password);
@@ -134,6 +136,7 @@ void ModuleEventHandler::CloseWindows(bool waitForUnlockWindow) {
 void ModuleEventHandler::OnLogout() {
   module_.store->EndUserSession();
   CloseWindows(false);
+  if (module_.lock) module_.lock->ForgetUnlockPassword();
   module_.store->LogOut();
 }
 

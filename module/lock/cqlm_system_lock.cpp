@@ -157,6 +157,13 @@ int CQLMSystemLock::RegisterWindow(NativeWindow window) {
   return 0;
 }
 
+void CQLMSystemLock::ForgetUnlockPassword() {
+  if (IsApplicationLocked() != 0) return;
+  if (InUICoreMode()) CNVUICoreOperate::UIForgetUnlockPassword();
+  common::SecureWipe(password_);
+  password_.clear();
+}
+
 void CQLMSystemLock::RegisterWindowToShow(NativeWindow window) {
   if (!windows_.Add(window)) return;
   if (IsApplicationLocked() != 0) windows_.HoldUntilUnlock(window);

@@ -48,6 +48,8 @@ class CQLMSystemLock final : public qlm::IQLMSystemLock {
   int RegisterWindow(NativeWindow window) override;
   int UnregisterWindow(NativeWindow window) override;
 
+  // See qlm_module::LockService::ForgetUnlockPassword.
+  void ForgetUnlockPassword();
   // A module window about to be shown: registered, and while locked held
   // off the screen until unlock.
   void RegisterWindowToShow(NativeWindow window);

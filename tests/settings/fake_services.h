@@ -25,6 +25,7 @@ class FakeLockService : public qlm_module::LockService, public qlm::IQLMSystemLo
   }
 
   void RegisterWindowToShow(NativeWindow) override {}
+  void ForgetUnlockPassword() override { ++forgotten; }
 
   int ShowLockDialog(NativeWindow) override { return -1; }
   int Lock() override { return 0; }
@@ -43,6 +44,7 @@ class FakeLockService : public qlm_module::LockService, public qlm::IQLMSystemLo
   int UnregisterWindow(NativeWindow) override { return 0; }
 
   std::vector<std::wstring> unlockPasswords;
+  int forgotten = 0;
 
  private:
   Journal& journal_;

@@ -76,7 +76,9 @@ int CQLMSystemLock::Unlock(const wchar_t* password) {
 }
 
 int CQLMSystemLock::ShowUnlockWindow() {
-  if (password_.empty()) return Unlock(L"");
+  // In edition mode 3 the UI core may be locked under a password this
+  // service was never given: ask, as ShowUnlockDialog does.
+  if (!InUICoreMode() && password_.empty()) return Unlock(L"");
   CloseUnlockWindow(CloseMode::kPost);
 
   // The dialog owns itself from here: it is released when its window goes.

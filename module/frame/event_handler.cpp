@@ -172,8 +172,10 @@ void ModuleEventHandler::OnStartupModeChanged() {
     CNVStartHelper::SetAutoStartReg(autoStart != 0 ? 1 : 0);
     return;
   }
+  // A service that could not be installed is told whether or not it was to
+  // start the client: the user asked for it either way.
   if (!CNVStartHelper::InstallService()) {
-    if (autoStart != 0) ShowServiceError("Setting_Error_Install_Service", false);
+    ShowServiceError("Setting_Error_Install_Service", false);
   } else if (!CNVStartHelper::SetServiceAutoStartApp(autoStart != 0 ? 1 : 0)) {
     ShowServiceError("Setting_Error_Service_Install_Error", true);
   }

@@ -234,6 +234,36 @@ TEST_F(LockReplyDialogTest, StandaloneShowsTheStoredValuesEmbeddedTheCallers) {
   }
 }
 
+// The catalogue's default reply is Chinese (with a typo); the dialog shows
+// the UI language's default in its place and leaves the stored one alone
+// unless the user changes the text.
+TEST_F(LockReplyDialogTest, TheDefaultReplyShowsInTheUILanguage) {
+  const std::wstring catalogueDefault = User(UserKey::KSAutoReplyContent);
+  ASSERT_NE(catalogueDefault.find(L"稍侯"), std::wstring::npos) << "the catalogue's text";
+  const struct {
+    const wchar_t* language;
+    const wchar_t* typed;  // nullptr: left as shown
+  } cases[] = {{L"en", nullptr}, {L"zh_CN", nullptr}, {L"en", L"Back at five"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CStrConv::unicode_2_utf8(c.language));
+    SelectLanguage(c.language);
+    SetUser(UserKey::KSAutoReplyContent, catalogueDefault);
+    runtime->ExpectDialog([&](ui::Dialog& dialog) {
+      EXPECT_EQ(dialog.GetItem(1054).GetText(), Text("Auto_Reply_Default_Content"));
+      if (c.typed != nullptr) {
+        SetChecked(dialog, 1068, true);
+        Type(dialog, 1054, c.typed);
+      }
+      Type(dialog, 1066, L"secret1");
+      Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(lock().ShowLockDialog(0), 0);
+    EXPECT_EQ(User(UserKey::KSAutoReplyContent), c.typed != nullptr ? c.typed : catalogueDefault);
+  }
+  SelectLanguage(L"zh_CN");
+  EXPECT_NE(Text("Auto_Reply_Default_Content").find(L"稍候"), std::wstring::npos) << "corrected";
+}
+
 TEST_F(LockReplyDialogTest, AReplySwitchedOffKeepsItsTextAndStillWritesIt) {
   SetUser(UserKey::KSAutoReply, L"1");
   SetUser(UserKey::KSAutoReplyContent, L"Kept");

@@ -6,7 +6,7 @@
 #include "nvcommon/setting_catalogue.h"
 
 CDlgQLMSettingUnlock::CDlgQLMSettingUnlock(qlm_module::ModuleServices& services)
-    : CUnlockDialog(MessageStyle::kCaptioned), services_(services) {
+    : services_(services) {
   services_.openDialogs().settingUnlock = this;
 }
 
@@ -17,6 +17,8 @@ CDlgQLMSettingUnlock::~CDlgQLMSettingUnlock() {
 
 bool CDlgQLMSettingUnlock::OnInitDialog() {
   const bool result = CUnlockDialog::OnInitDialog();
+  // Not the unlock window's "Unlock": this one opens the settings.
+  SetWindowText(QLMFunction::GetDefineString("Setting_Unlock_Caption"));
   GetItem(kUnlockTextId).SetText(QLMFunction::GetDefineString("Setting_Locked_Need_Pwd"));
   return result;
 }

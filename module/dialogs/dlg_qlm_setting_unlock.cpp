@@ -15,6 +15,17 @@ CDlgQLMSettingUnlock::~CDlgQLMSettingUnlock() {
     services_.openDialogs().settingUnlock = nullptr;
 }
 
+common::Status CDlgQLMSettingUnlock::OnCreate() {
+  common::Status created = CUnlockDialog::OnCreate();
+  if (created.ok()) registration_.Register(services_, GetWindow());
+  return created;
+}
+
+void CDlgQLMSettingUnlock::OnDestroy() {
+  registration_.Unregister(services_);
+  CUnlockDialog::OnDestroy();
+}
+
 bool CDlgQLMSettingUnlock::OnInitDialog() {
   const bool result = CUnlockDialog::OnInitDialog();
   // Not the unlock window's "Unlock": this one opens the settings.

@@ -4,6 +4,7 @@
 // locked (its password field would otherwise show the owner's password).
 #pragma once
 
+#include "dialogs/lock_registration.h"
 #include "nvcommon/nv_dialog.h"
 #include "services/module_services.h"
 
@@ -23,5 +24,5 @@ class CNVSDialog : public CNVDialog {
 
  private:
   qlm_module::ModuleServices& services_;
-  NativeWindow registeredWindow_ = 0;
+  dialogs::LockRegistration registration_;
 };

@@ -361,6 +361,20 @@ TEST_F(SheetTest, DialogsOfTheSheetAndTheirMessageBoxesAreHiddenWhileLocked) {
   EXPECT_EQ(User(UserKey::KSUnlockPassword), L"secret1");
 }
 
+TEST_F(SheetTest, TheSettingsUnlockDialogIsHiddenWhileLocked) {
+  SetUser(UserKey::KSSettingUnlockPwd, L"open sesame");
+  SetUser(UserKey::KSSettingLock, L"1");
+  ASSERT_EQ(lock().SetUnlockPassword(L"secret1"), 0);
+  runtime->ExpectDialog([&](ui::Dialog& unlock) {
+    ASSERT_EQ(lock().Lock(), 0);
+    EXPECT_FALSE(ui::IsWindowVisible(unlock.GetWindow()));
+    ASSERT_EQ(lock().Unlock(L"secret1"), 0);
+    EXPECT_TRUE(ui::IsWindowVisible(unlock.GetWindow()));
+    Click(unlock, ui::kIdCancel);
+  });
+  EXPECT_EQ(service().ShowSettingsWnd(0, -1), 0);
+}
+
 TEST_F(SheetTest, ASheetOpenedWhileLockedAppearsOnlyAtUnlock) {
   ASSERT_EQ(lock().SetUnlockPassword(L"secret1"), 0);
   ASSERT_EQ(lock().Lock(), 0);

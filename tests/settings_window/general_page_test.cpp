@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QLabel>
+#include <QWidget>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -250,6 +251,23 @@ TEST_F(GeneralPageTest, AServiceThatCouldNotBeInstalledSaysSoAndTickingAgainRetr
     ASSERT_EQ(Messages().size(), shown + 1);
     EXPECT_EQ(Messages().back(), Text("Setting_Error_Install_Service"));
   }
+}
+
+TEST_F(GeneralPageTest, TabRunsThroughThePageFirstThenTheSheetsButtons) {
+  WithPage(
+      [](ui::PropertySheet& sheet, ui::Dialog&) {
+        std::vector<std::string> stops;
+        for (int i = 0; i < 11; ++i) {
+          qlm_test::PressKey(sheet, Qt::Key_Tab);
+          QWidget* focus = sheet.widget()->focusWidget();
+          stops.push_back(focus != nullptr ? focus->objectName().toStdString() : "");
+        }
+        // Apply is disabled until something changes: no stop.
+        EXPECT_THAT(stops,
+                    ElementsAre("id_1028", "id_1068", "id_30019", "id_1030", "id_1031", "id_1033",
+                                "id_1032", "id_1034", "id_1", "id_2", "qt_tabwidget_tabbar"));
+      },
+      ui::kIdCancel);
 }
 
 TEST_F(GeneralPageTest, OnlyMode3ReadsTheStartupFlagsFromTheStore) {

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 // The templates whose texts carry mnemonics; a template joins when its keys
 // have been given theirs.
-const std::set<int> kWithMnemonics = {110, 114, 129, 157};
+const std::set<int> kWithMnemonics = {110, 112, 114, 129, 144, 154, 157};
 
 std::vector<int> TreeTemplates() {
   std::vector<int> ids;

@@ -170,6 +170,8 @@ TEST_F(DesktopMessageBoxTest, ButtonsSpeakTheStringTablesLanguage) {
       for (const QString& text : seen.buttonTexts) EXPECT_FALSE(text.contains("OK")) << "Chinese";
     }
   }
+  // Back to the fixture's language for the tests after this one.
+  env_.SetVariable("LC_ALL", "en_US.UTF-8");
   nvcommon::SelectLanguage(nullptr);
 }
 
@@ -189,6 +191,8 @@ TEST_F(DesktopMessageBoxTest, InputDialogsAndButtonBoxesTakeTheTablesTexts) {
   ui::UseStringTableTexts(buttons);
   EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text(), ok);
   EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), cancel);
+  // Back to the fixture's language for the tests after this one.
+  env_.SetVariable("LC_ALL", "en_US.UTF-8");
   nvcommon::SelectLanguage(nullptr);
 }
 

@@ -59,7 +59,11 @@ class TemplateKeyboardTest : public ::testing::TestWithParam<const char*> {
     env_.SetVariable("LC_ALL", GetParam());
     nvcommon::SelectLanguage(nullptr);
   }
-  ~TemplateKeyboardTest() override { nvcommon::SelectLanguage(nullptr); }
+  ~TemplateKeyboardTest() override {
+    // English again for the tests after this one in the same process.
+    env_.SetVariable("LC_ALL", "en_US.UTF-8");
+    nvcommon::SelectLanguage(nullptr);
+  }
 
   qlm_test::TestEnvironment env_;
   qlm_test::ScriptedRuntimeScope runtime_;

@@ -55,9 +55,14 @@ Commands:
                        show WHAT (unlock-dialog, main-locked, main-unlocked,
                        settings-sheet, lock-reply-dialog,
                        setting-password-dialog, black-list-dialog,
-                       white-list-dialog, contact-picker) and save it as
-                       PNG; needs a display (e.g. Xvfb). settings-sheet
-                       takes --page N
+                       white-list-dialog, contact-picker, or a message box
+                       of the dialogs: lock-reply-message-needed, -short,
+                       -long, unlock-message-empty, -wrong,
+                       setting-unlock-message-empty, -wrong,
+                       general-message-no-unlock-password,
+                       general-message-nickname-long) and save it as PNG;
+                       needs a display (e.g. Xvfb). settings-sheet takes
+                       --page N
 
   The lock state lives in the process: each qlm-host run starts unlocked,
   and a lock ends with the run. Each login writes a fresh random visit

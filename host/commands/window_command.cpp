@@ -15,6 +15,7 @@
 #include "core/host_session.h"
 #include "window/gui_application.h"
 #include "window/main_window.h"
+#include "window/message_box_views.h"
 
 namespace host {
 namespace {
@@ -65,9 +66,10 @@ QWidget* ShownDialog() {
 }
 
 // The picture of `target` after the window was shown; null when it is missing.
-QPixmap Capture(const HostOptions& options, MainWindow& window) {
+QPixmap Capture(const HostOptions& options, MainWindow& window, HostSession& session) {
   const std::string& target = options.screenshot;
   if (target == "main-unlocked") return window.grab();
+  if (IsMessageBoxView(target)) return CaptureMessageBoxView(target, window, session);
   if (IsSettingsView(target)) return CaptureSettingsView(target, options.page, window);
   const QRect area = window.frameGeometry();
   qlm::IQLMSystemLock* lock = window.lockService();
@@ -108,7 +110,7 @@ int RunScreenshotCommand(const HostOptions& options, int& argc, char** argv, std
   window.show();
   CenterOnScreen(window);
   Settle(kSettleMs);
-  const QPixmap picture = Capture(options, window);
+  const QPixmap picture = Capture(options, window, run.session);
   if (picture.isNull()) {
     err << "qlm-host: nothing to capture for " << options.screenshot << '\n';
     return kExitFailure;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "window/message_box_views.h"
+
 namespace host {
 namespace {
 
@@ -60,11 +62,13 @@ std::optional<std::string> ParseWindowCommand(const std::vector<std::string>& wo
     if (words.size() < 3) return std::string("'screenshot' needs WHAT and OUT.png");
     if (std::string error = Unexpected(words, 3); !error.empty()) return error;
     if (std::find(std::begin(kScreenshotTargets), std::end(kScreenshotTargets), words[1]) ==
-        std::end(kScreenshotTargets)) {
+            std::end(kScreenshotTargets) &&
+        !IsMessageBoxView(words[1])) {
       std::string known;
       for (std::string_view view : kScreenshotTargets)
         known += (known.empty() ? "" : ", ") + std::string(view);
-      return "'screenshot': unknown view '" + words[1] + "' (" + known + ")";
+      return "'screenshot': unknown view '" + words[1] + "' (" + known +
+             " or a message box view: see --help)";
     }
     options.screenshot = words[1];
     options.outputPath = words[2];

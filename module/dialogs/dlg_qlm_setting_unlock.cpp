@@ -6,7 +6,7 @@
 #include "nvcommon/setting_catalogue.h"
 
 CDlgQLMSettingUnlock::CDlgQLMSettingUnlock(qlm_module::ModuleServices& services)
-    : CUnlockDialog(MessageStyle::kCaptioned), services_(services) {
+    : services_(services) {
   services_.openDialogs().settingUnlock = this;
 }
 
@@ -15,8 +15,21 @@ CDlgQLMSettingUnlock::~CDlgQLMSettingUnlock() {
     services_.openDialogs().settingUnlock = nullptr;
 }
 
+common::Status CDlgQLMSettingUnlock::OnCreate() {
+  common::Status created = CUnlockDialog::OnCreate();
+  if (created.ok()) registration_.Register(services_, GetWindow());
+  return created;
+}
+
+void CDlgQLMSettingUnlock::OnDestroy() {
+  registration_.Unregister(services_);
+  CUnlockDialog::OnDestroy();
+}
+
 bool CDlgQLMSettingUnlock::OnInitDialog() {
   const bool result = CUnlockDialog::OnInitDialog();
+  // Not the unlock window's "Unlock": this one opens the settings.
+  SetWindowText(QLMFunction::GetDefineString("Setting_Unlock_Caption"));
   GetItem(kUnlockTextId).SetText(QLMFunction::GetDefineString("Setting_Locked_Need_Pwd"));
   return result;
 }

@@ -3,9 +3,11 @@
 // OK only for the password stored in KSSettingUnlockPwd (exact, case-
 // sensitive); with none stored nothing opens it. While it exists it is the
 // services' open settings unlock dialog, so a second request for the
-// settings window can bring it to the front. UI thread only.
+// settings window can bring it to the front. Like the settings window it
+// disappears while the client is locked. UI thread only.
 #pragma once
 
+#include "dialogs/lock_registration.h"
 #include "dialogs/unlock_template.h"
 #include "services/module_services.h"
 
@@ -16,9 +18,12 @@ class CDlgQLMSettingUnlock final : public CUnlockDialog {
   ~CDlgQLMSettingUnlock() override;
 
  protected:
+  common::Status OnCreate() override;
   bool OnInitDialog() override;
+  void OnDestroy() override;
   bool AcceptPassword(const std::wstring& password) override;
 
  private:
   qlm_module::ModuleServices& services_;
+  dialogs::LockRegistration registration_;
 };

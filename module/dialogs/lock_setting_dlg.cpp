@@ -61,7 +61,7 @@ void CLockSettingDlg::OnOK() {
 
 void CLockSettingDlg::OnLock() {
   if (!Validate()) return;
-  dialogs::StoreUnlockPassword(services(), password_);
+  if (!dialogs::StoreUnlockPasswordOrTell(services(), password_, GetWindow())) return;
   if (qlm_module::LockService* lock = services().lockService()) lock->Published().Lock();
   // The creator acts as after Cancel.
   EndDialog(ui::kResultCancel);

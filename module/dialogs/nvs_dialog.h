@@ -1,8 +1,10 @@
 // CNVSDialog: the base of the small settings dialogs (the lock and
 // automatic reply dialog, the settings password dialog). Controls of managed
-// settings stay disabled.
+// settings stay disabled, and the dialog disappears while the client is
+// locked (its password field would otherwise show the owner's password).
 #pragma once
 
+#include "dialogs/lock_registration.h"
 #include "nvcommon/nv_dialog.h"
 #include "services/module_services.h"
 
@@ -17,7 +19,10 @@ class CNVSDialog : public CNVDialog {
 
  protected:
   qlm_module::ModuleServices& services() const { return services_; }
+  common::Status OnCreate() override;
+  void OnDestroy() override;
 
  private:
   qlm_module::ModuleServices& services_;
+  dialogs::LockRegistration registration_;
 };

@@ -1,6 +1,7 @@
 #include "dialogs/repsonsion_dlg.h"
 
 #include "common/secure_wipe.h"
+#include "dialogs/auto_reply_text.h"
 #include "dialogs/password_field.h"
 #include "dialogs/unlock_password.h"
 #include "nvcommon/qlm_function.h"
@@ -39,6 +40,8 @@ bool CRepsonsionDlg::OnInitDialog() {
   CNVSDialog::OnInitDialog();
   RememberPasswordChar();
   if (embedded_ == 0) ReadSettings();
+  storedReply_ = fields_.autoReplyText;
+  fields_.autoReplyText = dialogs::ShownAutoReply(storedReply_);
   EnableReplyText();
   EnableSettingControl(kPasswordId);
   EnableSettingControl(kShowPasswordId);
@@ -85,10 +88,12 @@ void CRepsonsionDlg::OnShowPasswordClicked() {
 
 bool CRepsonsionDlg::ValidateAndStore() {
   UpdateData(true);
+  fields_.autoReplyText = dialogs::StoredAutoReply(fields_.autoReplyText, storedReply_);
   if (!dialogs::AcceptPasswordLength(fields_.unlockPassword, kMessages, GetWindow())) return false;
   if (services().settingStore() == nullptr) return true;
   qlm::IAppCore* core = services().hostCore();
-  dialogs::StoreUnlockPassword(services(), fields_.unlockPassword);
+  if (!dialogs::StoreUnlockPasswordOrTell(services(), fields_.unlockPassword, GetWindow()))
+    return false;
   QLMFunction::SetUserSetting(core, UserKey::KSAutoReply, fields_.autoReply);
   QLMFunction::SetUserSetting(core, UserKey::KSAutoReplyContent, fields_.autoReplyText);
   return true;

@@ -49,5 +49,7 @@ class CRepsonsionDlg final : public CNVSDialog {
 
   int embedded_;
   Fields fields_;
+  // The reply as it was when the dialog opened (see dialogs::ShownAutoReply).
+  std::wstring storedReply_;
   wchar_t passwordChar_ = L'*';
 };

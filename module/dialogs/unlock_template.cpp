@@ -5,7 +5,7 @@
 #include "ui/edit.h"
 #include "ui/runtime.h"
 
-CUnlockDialog::CUnlockDialog(MessageStyle style) : CNVDialog(kUnlockTemplateId), style_(style) {}
+CUnlockDialog::CUnlockDialog() : CNVDialog(kUnlockTemplateId) {}
 
 CUnlockDialog::~CUnlockDialog() { common::SecureWipe(password_); }
 
@@ -31,6 +31,7 @@ void CUnlockDialog::OnOK() {
   if (!accepted) {
     ShowMessage("Input_Password_Error", true);
     FocusPasswordField();
+    GetItem<ui::Edit>(kUnlockPasswordId).SelectAll();
     return;
   }
   Finish(ui::kResultOk);
@@ -48,11 +49,6 @@ void CUnlockDialog::Finish(int result) {
 }
 
 void CUnlockDialog::ShowMessage(const char* resourceKey, bool refusal) {
-  if (style_ == MessageStyle::kPlain) {
-    ui::MessageBox(GetWindow(), QLMFunction::GetDefineString(resourceKey), std::wstring(),
-                   ui::kIconNone | ui::kButtonsOk);
-    return;
-  }
   ui::MessageBox(GetWindow(), QLMFunction::GetDefineString(resourceKey),
                  QLMFunction::GetDefineString("Norvo"),
                  (refusal ? ui::kIconError : ui::kIconInformation) | ui::kButtonsOk);

@@ -1,8 +1,11 @@
 // CUnlockDialog: the base of both unlock dialogs on template 129. It asks
 // for a password, refuses an empty one, and ends with OK once the password
-// is accepted; the dialogs differ only in how a password is accepted (and
-// how their messages look). The typed password is wiped from memory as soon
-// as it has been checked and when the dialog ends. UI thread only.
+// is accepted; the dialogs differ only in how a password is accepted. Both
+// tell a missing password with the information icon and a wrong one with
+// the error icon, under the product's caption, and a wrong password stays
+// in the field selected, so that typing again replaces it. The typed
+// password is wiped from memory as soon as it has been checked and when the
+// dialog ends. UI thread only.
 #pragma once
 
 #include <string>
@@ -18,12 +21,7 @@ class CUnlockDialog : public CNVDialog {
   ~CUnlockDialog() override;
 
  protected:
-  // kPlain: OK only, no icon, the application's caption. kCaptioned: the
-  // product's caption, an information icon for an empty password and an
-  // error icon for a refused one.
-  enum class MessageStyle { kPlain, kCaptioned };
-
-  explicit CUnlockDialog(MessageStyle style);
+  CUnlockDialog();
 
   // Whether `password` (never empty) opens the dialog.
   virtual bool AcceptPassword(const std::wstring& password) = 0;
@@ -43,6 +41,5 @@ class CUnlockDialog : public CNVDialog {
   // Gives the password field the focus; false when the template has none.
   bool FocusPasswordField();
 
-  MessageStyle style_;
   std::wstring password_;
 };

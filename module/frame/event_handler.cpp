@@ -107,6 +107,8 @@ void ModuleEventHandler::OnLogin() {
 }
 
 void ModuleEventHandler::HandUnlockPasswordToLock() {
+  // The previous user's password must not lock or unlock this user's client.
+  module_.lock->ForgetUnlockPassword();
   std::wstring password = ReadUserValue(*module_.store, UserKey::KSUnlockPassword);
   module_.lock->Published().SetUnlockPassword(password.c_str());
   common::SecureWipe(password);
@@ -134,6 +136,7 @@ void ModuleEventHandler::CloseWindows(bool waitForUnlockWindow) {
 void ModuleEventHandler::OnLogout() {
   module_.store->EndUserSession();
   CloseWindows(false);
+  if (module_.lock) module_.lock->ForgetUnlockPassword();
   module_.store->LogOut();
 }
 
@@ -169,8 +172,10 @@ void ModuleEventHandler::OnStartupModeChanged() {
     CNVStartHelper::SetAutoStartReg(autoStart != 0 ? 1 : 0);
     return;
   }
+  // A service that could not be installed is told whether or not it was to
+  // start the client: the user asked for it either way.
   if (!CNVStartHelper::InstallService()) {
-    if (autoStart != 0) ShowServiceError("Setting_Error_Install_Service", false);
+    ShowServiceError("Setting_Error_Install_Service", false);
   } else if (!CNVStartHelper::SetServiceAutoStartApp(autoStart != 0 ? 1 : 0)) {
     ShowServiceError("Setting_Error_Service_Install_Error", true);
   }

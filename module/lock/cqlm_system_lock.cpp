@@ -76,7 +76,9 @@ int CQLMSystemLock::Unlock(const wchar_t* password) {
 }
 
 int CQLMSystemLock::ShowUnlockWindow() {
-  if (password_.empty()) return Unlock(L"");
+  // In edition mode 3 the UI core may be locked under a password this
+  // service was never given: ask, as ShowUnlockDialog does.
+  if (!InUICoreMode() && password_.empty()) return Unlock(L"");
   CloseUnlockWindow(CloseMode::kPost);
 
   // The dialog owns itself from here: it is released when its window goes.
@@ -155,6 +157,18 @@ int CQLMSystemLock::RegisterWindow(NativeWindow window) {
   // window opened while that lock holds must disappear too.
   if (IsApplicationLocked() != 0) windows_.HideLate(window);
   return 0;
+}
+
+void CQLMSystemLock::ForgetUnlockPassword() {
+  if (IsApplicationLocked() != 0) return;
+  if (InUICoreMode()) CNVUICoreOperate::UIForgetUnlockPassword();
+  common::SecureWipe(password_);
+  password_.clear();
+}
+
+void CQLMSystemLock::RegisterWindowToShow(NativeWindow window) {
+  if (!windows_.Add(window)) return;
+  if (IsApplicationLocked() != 0) windows_.HoldUntilUnlock(window);
 }
 
 int CQLMSystemLock::UnregisterWindow(NativeWindow window) {

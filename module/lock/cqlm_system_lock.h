@@ -48,6 +48,11 @@ class CQLMSystemLock final : public qlm::IQLMSystemLock {
   int RegisterWindow(NativeWindow window) override;
   int UnregisterWindow(NativeWindow window) override;
 
+  // See qlm_module::LockService::ForgetUnlockPassword.
+  void ForgetUnlockPassword();
+  // A module window about to be shown: registered, and while locked held
+  // off the screen until unlock.
+  void RegisterWindowToShow(NativeWindow window);
   // Closes a held unlock window that still exists and forgets it: posted
   // (logout, quit, shutdown) or sent, handled before this returns (desktop
   // switch).

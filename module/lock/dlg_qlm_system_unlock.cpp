@@ -4,7 +4,7 @@
 #include "ui/runtime.h"
 
 CDlgQLMSystemUnlock::CDlgQLMSystemUnlock(CQLMSystemLock* lock, bool selfReleasing)
-    : CUnlockDialog(MessageStyle::kPlain), lock_(lock), selfReleasing_(selfReleasing) {
+    : lock_(lock), selfReleasing_(selfReleasing) {
   ReleaseOnDestroy(selfReleasing);
 }
 

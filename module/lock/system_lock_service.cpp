@@ -11,6 +11,8 @@ class SystemLockService final : public LockService {
 
   qlm::IQLMSystemLock& Published() override { return lock_; }
   void CloseUnlockWindow(CloseMode mode) override { lock_.CloseUnlockWindow(mode); }
+  void RegisterWindowToShow(NativeWindow window) override { lock_.RegisterWindowToShow(window); }
+  void ForgetUnlockPassword() override { lock_.ForgetUnlockPassword(); }
 
  private:
   CQLMSystemLock lock_;

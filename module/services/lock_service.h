@@ -16,6 +16,14 @@ class LockService {
   // window has handled the close (desktop switch).
   enum class CloseMode { kPost, kSend };
   virtual void CloseUnlockWindow(CloseMode mode) = 0;
+  // Registers a window of the module that is about to be shown (a sheet or
+  // dialog at creation). While the client is locked it stays off the screen
+  // and appears at unlock, where RegisterWindow would keep it hidden.
+  virtual void RegisterWindowToShow(NativeWindow window) = 0;
+  // Drops the held unlock password (and the UI core's in edition mode 3,
+  // where an empty password cannot replace it) when a user logs in or out;
+  // nothing while the client is locked, which still needs it.
+  virtual void ForgetUnlockPassword() = 0;
 };
 
 }  // namespace qlm_module

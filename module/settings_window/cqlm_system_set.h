@@ -6,6 +6,11 @@
 // login state. With nobody logged in no page applies yet, so it says so
 // instead of opening an empty sheet.
 //
+// It answers 1 only when a sheet was shown (and has closed) or brought
+// forward. Without a toolkit application (a command-line host), or when the
+// sheet's window cannot be made, nothing was shown and it answers 0: hosts
+// (the reference host's settings command among them) take 1 as "shown".
+//
 // The service may go (module shutdown) while its sheet is still running:
 // it then detaches the sheet, which closes, and ShowSettingsWnd returns
 // without touching the service again. UI thread only.

@@ -14,7 +14,6 @@
 #include "nvcommon/setting_catalogue.h"
 #include "os/environment.h"
 #include "qlm/events.h"
-#include "services/lock_service.h"
 #include "settings_window/cqlm_system_set.h"
 #include "ui/native_window.h"
 #include "ui/runtime.h"
@@ -138,10 +137,7 @@ common::Status CQLMSystemSetSheet::OnCreate() {
   if (!created.ok()) return created;
   GiveOwnTaskbarEntry();
   SetIcons();
-  if (qlm_module::LockService* lock = services_.lockService()) {
-    registeredWindow_ = GetWindow();
-    lock->Published().RegisterWindow(registeredWindow_);
-  }
+  registration_.Register(services_, GetWindow());
   return common::Status::Ok();
 }
 
@@ -185,10 +181,7 @@ void CQLMSystemSetSheet::TranslateTabTitles() {
 }
 
 void CQLMSystemSetSheet::OnDestroy() {
-  qlm_module::LockService* lock = services_.lockService();
-  if (registeredWindow_ != 0 && lock != nullptr)
-    lock->Published().UnregisterWindow(registeredWindow_);
-  registeredWindow_ = 0;
+  registration_.Unregister(services_);
   if (service_ != nullptr) service_->OnSheetGone(this);
   QLMFunction::NotifyEvent(core_, qlm::kEventSettingsSheetClosed, 0, 0, qlm::kEventFlag);
   ui::PropertySheet::OnDestroy();

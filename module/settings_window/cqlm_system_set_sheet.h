@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/lock_registration.h"
 #include "services/module_services.h"
 #include "settings_window/sheet_pages.h"
 #include "ui/property_sheet.h"
@@ -69,7 +70,7 @@ class CQLMSystemSetSheet final : public ui::PropertySheet {
   std::vector<std::unique_ptr<CNVSPropertyPage>> pages_;  // one per table row
   bool loggedIn_ = false;
   bool noticeBusy_ = false;
-  NativeWindow registeredWindow_ = 0;
+  dialogs::LockRegistration registration_;
   // The receiver of queued messages; going with the sheet, it drops them.
   std::unique_ptr<QObject> messages_;
 };

@@ -167,6 +167,28 @@ bool CQLMSystemSetGeneralPage::Validate() {
   return true;
 }
 
+void CQLMSystemSetGeneralPage::WriteStartupMode() {
+  qlm::IAppCore* core = this->core();
+  const std::wstring mode =
+      std::to_wstring(model_.startWithSystem) + std::to_wstring(model_.runAsService);
+  std::wstring stored;
+  QLMFunction::GetAppSetting(core, AppKey::KSAppStartUpMode, stored);
+  // The store carries out the start-up mode, which must come last.
+  QLMFunction::SetAppSetting(core, AppKey::KSAutoStart, model_.startWithSystem);
+  QLMFunction::SetAppSetting(core, AppKey::KSServiceRun, model_.runAsService);
+  QLMFunction::SetAppSetting(core, AppKey::KSAppStartUpMode, mode);
+  // The page shows the system, which may have changed under the stored
+  // values (an entry removed or made outside, a service that failed to
+  // install): the store ignores an unchanged value, so the page asks for the
+  // choice to be carried out itself.
+  if (stored == mode) {
+    const std::wstring key(nvcommon::AppKeyName(AppKey::KSAppStartUpMode));
+    QLMFunction::NotifyEvent(core, qlm::kEventStartupModeChanged,
+                             reinterpret_cast<std::intptr_t>(key.c_str()),
+                             reinterpret_cast<std::intptr_t>(mode.c_str()), qlm::kEventFlag);
+  }
+}
+
 bool CQLMSystemSetGeneralPage::OnApply() {
   UpdateData(true);
   if (!Validate()) return false;
@@ -181,14 +203,8 @@ void CQLMSystemSetGeneralPage::WriteModel() {
   if (services().settingStore() == nullptr || core == nullptr) return;
   const Model& m = model_;
   const Model& r = read_;
-  if (m.startWithSystem != r.startWithSystem || m.runAsService != r.runAsService) {
-    // The store carries out the start-up mode, which must come last.
-    QLMFunction::SetAppSetting(core, AppKey::KSAutoStart, m.startWithSystem);
-    QLMFunction::SetAppSetting(core, AppKey::KSServiceRun, m.runAsService);
-    QLMFunction::SetAppSetting(
-        core, AppKey::KSAppStartUpMode,
-        std::to_wstring(m.startWithSystem) + std::to_wstring(m.runAsService));
-  }
+  if (m.startWithSystem != r.startWithSystem || m.runAsService != r.runAsService)
+    WriteStartupMode();
   if (m.defaultLogin != r.defaultLogin) {
     QLMFunction::SetAppSetting(core, AppKey::KSDefaultLogin, m.defaultLogin);
     WriteDefaultLogin();

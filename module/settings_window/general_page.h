@@ -44,6 +44,9 @@ class CQLMSystemSetGeneralPage final : public CNVSPropertyPage {
   void ReadStartupFlags();
   int ReadDefaultLogin() const;
   bool Validate();
+  // KSAutoStart, KSServiceRun and KSAppStartUpMode, carried out even when
+  // the stored values already match.
+  void WriteStartupMode();
   void WriteModel();
   void WriteDefaultLogin() const;
 

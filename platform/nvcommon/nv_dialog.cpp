@@ -1,7 +1,10 @@
 #include "nvcommon/nv_dialog.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -33,6 +36,12 @@ class DialogKeyFilter : public QObject {
       case Qt::Key_Return:
       case Qt::Key_Enter:
         if (TakesNewLines(focus)) return false;
+        // A focused button is what the user means by Enter, as everywhere
+        // else on the desktop; OK only stands in when no button has the focus.
+        if (QAbstractButton* button = PushButton(focus)) {
+          button->click();
+          return true;
+        }
         return dialog_.OnKeyReturn();
       case Qt::Key_Escape:
         return dialog_.OnKeyEscape();
@@ -42,6 +51,16 @@ class DialogKeyFilter : public QObject {
   }
 
  private:
+  // Check boxes and radio buttons toggle with Space; Enter on them is OK.
+  static QAbstractButton* PushButton(QWidget* widget) {
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (button == nullptr || qobject_cast<QCheckBox*>(button) != nullptr ||
+        qobject_cast<QRadioButton*>(button) != nullptr) {
+      return nullptr;
+    }
+    return button->isEnabled() ? button : nullptr;
+  }
+
   static bool TakesNewLines(QWidget* widget) {
     if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return !plain->isReadOnly();
     if (auto* rich = qobject_cast<QTextEdit*>(widget)) return !rich->isReadOnly();

@@ -32,9 +32,9 @@ class CNVDialog : public ui::Dialog, public IQLMAutoLockWnd, public INVACLEventC
   explicit CNVDialog(int templateId, NativeWindow parent = 0);
   ~CNVDialog() override;
 
-  // Return or Enter (not in a multi-line edit) / Escape in any control of
-  // the dialog; true when handled, false lets the toolkit go on. The
-  // defaults run command OK / Cancel.
+  // Return or Enter (not in a multi-line edit, not on a push button, which
+  // it presses) / Escape in any control of the dialog; true when handled,
+  // false lets the toolkit go on. The defaults run command OK / Cancel.
   virtual bool OnKeyReturn();
   virtual bool OnKeyEscape();
 

@@ -58,6 +58,13 @@ int CNVUICoreOperate::UIIsApplicationLocked(int& locked) {
   return kResultOk;
 }
 
+int CNVUICoreOperate::UIForgetUnlockPassword() {
+  UICoreLock& state = State();
+  if (state.locked) return kResultWrongPassword;
+  state.Forget();
+  return kResultOk;
+}
+
 int CNVUICoreOperate::UISetUnlockPassword(const wchar_t* password) {
   if (IsEmpty(password)) return kResultWrongPassword;
   UICoreLock& state = State();

@@ -23,4 +23,7 @@ class CNVUICoreOperate {
   // Holds `password` for later unlocks; a missing or empty one is refused
   // with -1 and the previous password stays.
   static int UISetUnlockPassword(const wchar_t* password);
+  // Drops the held password (its user has gone or another came); refused
+  // with -1 while locked, which still needs it.
+  static int UIForgetUnlockPassword();
 };

@@ -16,8 +16,10 @@
 
 #include "ui/data_exchange.h"
 #include "ui/dialog_window.h"
+#include "ui/link_label_focus.h"
 #include "ui/link_text.h"
 #include "ui/native_window.h"
+#include "ui/window_hold.h"
 
 namespace ui {
 
@@ -72,7 +74,8 @@ Dialog::~Dialog() {
 
 common::Status Dialog::Create(bool show) {
   common::Status status = CreateWithin(ResolveWindow(parent_));
-  if (status.ok() && show && root_) root_->show();
+  // Held off the screen while the client is locked: shown at unlock.
+  if (status.ok() && show && root_ && !IsHeldHidden(root_)) root_->show();
   return status;
 }
 
@@ -145,6 +148,7 @@ void Dialog::Attach(QWidget* root) {
         // The dialog decides what a click opens.
         label->setOpenExternalLinks(false);
         label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        MarkLinkOnTabFocus(label);
       }
       QObject::connect(label, &QLabel::linkActivated, link, command(id));
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {

@@ -11,6 +11,20 @@
 #include "ui/property_page.h"
 
 namespace ui {
+namespace {
+
+// A page's controls join the focus chain when the page is created, after
+// the sheet's buttons; Tab should run through the page first.
+void MoveToEndOfTabOrder(QWidget* root, std::initializer_list<QWidget*> widgets) {
+  QWidget* previous = root->previousInFocusChain();
+  for (QWidget* widget : widgets) {
+    if (widget == nullptr || widget == previous) continue;
+    QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
+}  // namespace
 
 PropertySheet::PropertySheet(const std::wstring& caption, NativeWindow parent, int startPage)
     : Dialog(0, parent), startPage_(startPage) {
@@ -45,6 +59,10 @@ LoadedTemplate PropertySheet::BuildWindow(QWidget* parentWidget) {
   QPushButton* apply = buttons->button(QDialogButtonBox::Apply);
   apply->setObjectName(QString::fromStdString(ControlObjectName(kIdApply)));
   apply->setEnabled(false);
+  // The box stands in the focus chain for its first button; without this
+  // Tab would jump from the tab bar to OK over the pages (see
+  // MoveToEndOfTabOrder).
+  buttons->setFocusProxy(nullptr);
 
   QObject::connect(tabs, &QTabWidget::currentChanged, window.get(),
                    [this](int index) { OnTabChanged(index); });
@@ -192,7 +210,9 @@ void PropertySheet::Activate(int index) {
   const int previous = activeIndex_;
   Entry& entry = pages_[index];
   PropertyPage* page = entry.page;
-  if (!page->IsWindow() && entry.holder) page->CreateWithin(entry.holder);
+  if (!page->IsWindow() && entry.holder && page->CreateWithin(entry.holder).ok()) {
+    MoveToEndOfTabOrder(widget(), {FindWidget(kIdOk), FindWidget(kIdCancel), applyButton_.data()});
+  }
   if (tabs_) {
     const QSignalBlocker quiet(tabs_.data());
     tabs_->setCurrentIndex(index);

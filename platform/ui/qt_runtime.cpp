@@ -4,12 +4,15 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <cstdio>
 #include <string>
 
 #include "common/str_conv.h"
 #include "ui/dialog.h"
 #include "ui/native_window.h"
+#include "ui/standard_buttons.h"
+#include "ui/window_hold.h"
 
 namespace ui {
 namespace {
@@ -69,17 +72,32 @@ int QtRuntime::ShowMessage(const MessageRequest& request) {
   QMessageBox box(IconOf(request.style), QString::fromStdWString(caption),
                   QString::fromStdWString(request.text), ButtonsOf(request.style),
                   ResolveWindow(request.owner));
+  UseStringTableTexts(box);
+  bool answered = false;
+  QObject::connect(&box, &QDialog::finished, [&answered] { answered = true; });
   if (request.style & kTopmost) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.setDefaultButton((request.style & kButtonMask) == kButtonsYesNo ? QMessageBox::Yes
                                                                       : QMessageBox::Ok);
-  return ResultOf(box.exec(), request.style);
+  int button = box.exec();
+  // Hidden with its owner while the client is locked: the same box comes
+  // back at unlock and is still to be answered.
+  while (!answered) {
+    WaitUntilShownOrFinished(box);
+    if (!answered) button = box.exec();
+  }
+  return ResultOf(button, request.style);
 }
 
 int QtRuntime::RunModal(Dialog& dialog) {
   if (!dialog.BeginModal().ok()) return kResultFailed;
-  // OnInitDialog may already have ended the run.
-  if (!dialog.IsEnded()) {
-    if (QDialog* window = dialog.modalWindow()) window->exec();
+  // OnInitDialog may already have ended the run. A lock hides the window,
+  // which ends exec(), or holds it off the screen; the run goes on until the
+  // dialog itself ends.
+  QPointer<QDialog> window = dialog.modalWindow();
+  while (window && !dialog.IsEnded()) {
+    if (!IsHeldHidden(window)) window->exec();
+    if (!window || dialog.IsEnded()) break;
+    WaitUntilShownOrFinished(*window);
   }
   return dialog.EndModal();
 }

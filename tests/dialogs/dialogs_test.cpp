@@ -153,6 +153,28 @@ TEST_P(PasswordDialogTest, TheLockCommandStoresThePasswordLocksAndEndsAsCancel) 
   EXPECT_EQ(lock().Unlock(L"lock me now"), 0);
 }
 
+// Nobody logged in: the store refuses the password, so the dialog says so,
+// stays open, and neither the lock nor ShowLockDialog's result pretends.
+TEST_P(PasswordDialogTest, APasswordTheStoreRefusesIsToldAndChangesNothing) {
+  const PasswordDialog& d = GetParam();
+  LogOut();
+  for (int command : {ui::kIdOk, 3}) {
+    if (command == ui::kIdOk && d.templateId != 114) continue;  // its OK stores nothing
+    SCOPED_TRACE(command);
+    ForgetEvents();
+    EXPECT_EQ(Run([&](ui::Dialog& dialog) {
+                Type(dialog, d.passwordId, L"not kept");
+                Click(dialog, command);
+                EXPECT_FALSE(dialog.IsEnded());
+                Click(dialog, ui::kIdCancel);
+              }),
+              ui::kResultCancel);
+    EXPECT_EQ(Messages().back(), Text("Msg_App_Lock_Pwd_Not_Saved"));
+    EXPECT_EQ(lock().Lock(), qlm::kLockNoPassword) << "the lock holds no password";
+    EXPECT_THAT(Events(qlm::kEventLockStateChanged), IsEmpty());
+  }
+}
+
 TEST_P(PasswordDialogTest, EveryTextIsTranslated) {
   for (const wchar_t* language : {L"en", L"zh_CN"}) {
     SCOPED_TRACE(CStrConv::unicode_2_utf8(language));
@@ -210,6 +232,36 @@ TEST_F(LockReplyDialogTest, StandaloneShowsTheStoredValuesEmbeddedTheCallers) {
     EXPECT_EQ(User(UserKey::KSAutoReplyContent), c.reply);
     EXPECT_EQ(dialog.fields().unlockPassword, c.password);
   }
+}
+
+// The catalogue's default reply is Chinese (with a typo); the dialog shows
+// the UI language's default in its place and leaves the stored one alone
+// unless the user changes the text.
+TEST_F(LockReplyDialogTest, TheDefaultReplyShowsInTheUILanguage) {
+  const std::wstring catalogueDefault = User(UserKey::KSAutoReplyContent);
+  ASSERT_NE(catalogueDefault.find(L"稍侯"), std::wstring::npos) << "the catalogue's text";
+  const struct {
+    const wchar_t* language;
+    const wchar_t* typed;  // nullptr: left as shown
+  } cases[] = {{L"en", nullptr}, {L"zh_CN", nullptr}, {L"en", L"Back at five"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CStrConv::unicode_2_utf8(c.language));
+    SelectLanguage(c.language);
+    SetUser(UserKey::KSAutoReplyContent, catalogueDefault);
+    runtime->ExpectDialog([&](ui::Dialog& dialog) {
+      EXPECT_EQ(dialog.GetItem(1054).GetText(), Text("Auto_Reply_Default_Content"));
+      if (c.typed != nullptr) {
+        SetChecked(dialog, 1068, true);
+        Type(dialog, 1054, c.typed);
+      }
+      Type(dialog, 1066, L"secret1");
+      Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(lock().ShowLockDialog(0), 0);
+    EXPECT_EQ(User(UserKey::KSAutoReplyContent), c.typed != nullptr ? c.typed : catalogueDefault);
+  }
+  SelectLanguage(L"zh_CN");
+  EXPECT_NE(Text("Auto_Reply_Default_Content").find(L"稍候"), std::wstring::npos) << "corrected";
 }
 
 TEST_F(LockReplyDialogTest, AReplySwitchedOffKeepsItsTextAndStillWritesIt) {

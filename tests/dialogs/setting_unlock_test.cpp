@@ -88,6 +88,16 @@ TEST_F(SettingUnlockTest, ShowsTheSettingsTextAndOpensForTheStoredPassword) {
   EXPECT_THAT(runtime->messages(), IsEmpty());
 }
 
+TEST_F(SettingUnlockTest, ItIsTitledAsTheSettingsUnlockNotTheUnlockWindow) {
+  runtime->ExpectDialog([](ui::Dialog& dialog) {
+    EXPECT_EQ(dialog.GetWindowText(), QLMFunction::GetDefineString("Setting_Unlock_Caption"));
+    EXPECT_NE(dialog.GetWindowText(), QLMFunction::GetDefineString("Unlock_Caption"));
+    qlm_test::Click(dialog, ui::kIdCancel);
+  });
+  CDlgQLMSettingUnlock dialog(module);
+  EXPECT_EQ(dialog.DoModal(), ui::kResultCancel);
+}
+
 TEST_F(SettingUnlockTest, WithNothingStoredEveryPasswordIsRefused) {
   store.user[L"KSSettingUnlockPwd"] = L"";
   EXPECT_EQ(Run({L"", L"anything", L" "}), ui::kResultCancel);

@@ -298,21 +298,25 @@ INSTANTIATE_TEST_SUITE_P(
         StartupModeCase{"ServiceWithoutStartingTheApp", false, true, false, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StartupModeFixture, FailedInstallationIsShownOnlyWhenTheClientShouldStart) {
+// Told whether or not the service was to start the client: a run-as-service
+// choice that silently did nothing would look taken.
+TEST_F(StartupModeFixture, FailedInstallationIsAlwaysShown) {
   // A service folder below a plain file cannot be made, even by root.
   qlm_test::WriteFileText(env.root() / "not-a-folder", "x");
   env.SetVariable("QLM_SERVICE_DIR", (env.root() / "not-a-folder" / "units").string() + "/");
-  ApplyMode(false, true);
-  EXPECT_TRUE(messages.runtime().messages.empty());
-  ApplyMode(true, true);
-  ASSERT_EQ(messages.runtime().messages.size(), 1u);
-  const ui::MessageRequest& shown = messages.runtime().messages[0];
-  EXPECT_EQ(shown.text,
-            QLMFunction::GetDefineString(std::string_view("Setting_Error_Install_Service")));
-  EXPECT_NE(shown.text, L"Setting_Error_Install_Service") << "the text, not the key";
-  EXPECT_EQ(shown.style & ui::kIconError, ui::kIconError);
-  EXPECT_EQ(shown.style & ui::kTopmost, 0u);
-  EXPECT_FALSE(os::AutostartEntry().IsSet()) << "finished with the entry removed";
+  for (bool autoStart : {false, true}) {
+    SCOPED_TRACE(autoStart);
+    messages.runtime().messages.clear();
+    ApplyMode(autoStart, true);
+    ASSERT_EQ(messages.runtime().messages.size(), 1u);
+    const ui::MessageRequest& shown = messages.runtime().messages[0];
+    EXPECT_EQ(shown.text,
+              QLMFunction::GetDefineString(std::string_view("Setting_Error_Install_Service")));
+    EXPECT_NE(shown.text, L"Setting_Error_Install_Service") << "the text, not the key";
+    EXPECT_EQ(shown.style & ui::kIconError, ui::kIconError);
+    EXPECT_EQ(shown.style & ui::kTopmost, 0u);
+    EXPECT_FALSE(os::AutostartEntry().IsSet()) << "finished with the entry removed";
+  }
 }
 
 struct LaunchCase {

@@ -89,6 +89,20 @@ class ModuleTest : public ::testing::Test {
   qlm::IQLMSetting* setting = nullptr;
 };
 
+// This program has no toolkit application, as a command-line host: there is
+// no window to show, and the service says so rather than report a sheet
+// that was shown and closed.
+TEST_F(ModuleTest, WithoutAToolkitApplicationTheSettingsWindowReportsNothingShown) {
+  Start();
+  core.Send(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
+  void* place = nullptr;
+  ASSERT_EQ(core.GetInterface(qlm::kServiceSystemSet, &place), 0);
+  auto* settings = static_cast<qlm::IQLMSystemSet*>(place);
+  EXPECT_EQ(settings->ShowSettingsWnd(0, -1), 0);
+  EXPECT_TRUE(core.EventsWithCode(qlm::kEventSettingsSheetClosed).empty());
+  Stop();
+}
+
 TEST_F(ModuleTest, OnlyTheTwoExportsAreVisible) {
   Load();
   EXPECT_EQ(dlsym(module.handle(), "_ZN10qlm_module7StartupEPN3qlm8IAppCoreE"), nullptr);

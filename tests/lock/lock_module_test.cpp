@@ -72,6 +72,33 @@ TEST_F(LockModuleTest, TheLockServiceIsPublishedAndTakesItsPasswordAtLogin) {
   EXPECT_THAT(LockEvents(), ElementsAre(1, 0));
 }
 
+// The lock's password is the logged-in user's: the next user, or nobody,
+// cannot be locked or unlocked with it. In edition mode 3 the UI core holds
+// it, and an empty password alone would not replace it.
+class LockUserChangeTest : public LockModuleTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LockUserChangeTest, ThePreviousUsersPasswordGoesAtTheNextLoginAndAtLogout) {
+  environment.WriteDataFile("NVSetting.ini",
+                            "[NVSetting]\nQLMMode=" + std::to_string(GetParam()) + "\n");
+  Start();
+  LoginWithUnlockPassword(L"SecretA");
+  EXPECT_EQ(lock->Lock(), 0);
+  EXPECT_EQ(lock->Unlock(L"SecretA"), 0);
+
+  data.uid = L"502@norvo.example/desktop";
+  core.Send(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
+  EXPECT_EQ(lock->Lock(), -101) << "502 has no unlock password";
+  EXPECT_EQ(lock->IsApplicationLocked(), 0);
+
+  LoginWithUnlockPassword(L"SecretB");
+  core.Send(qlm::kEventLoginState, qlm::kLoginStateLoggedOut);
+  EXPECT_EQ(lock->Lock(), -101) << "nobody is logged in";
+  Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LockUserChangeTest, ::testing::Values(0, 3),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param); });
+
 TEST_F(LockModuleTest, TheSameServiceAfterASecondStartup) {
   Start();
   qlm::IQLMSystemLock* first = lock;

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "lock/dlg_qlm_system_unlock.h"
 #include "lock_fixture.h"
 #include "nvcommon/nv_ui_core_operate.h"
 #include "support/scripted_runtime.h"
 #include "ui/dialog.h"
+#include "ui/native_window.h"
 
 namespace lock_test {
 namespace {
@@ -160,6 +162,20 @@ TEST_F(UICoreLockTest, ForceUnlockLeavesTheUICoreAlone) {
   EXPECT_EQ(lock->ForceUnlock(), 0);
   EXPECT_EQ(lock->IsApplicationLocked(), 1);
   EXPECT_EQ(lock->Unlock(L"Core pass"), 0);
+}
+
+// Locked in the UI core under a password this service was never given: the
+// unlock window still asks, as the unlock dialog does; it does not unlock
+// with an empty password.
+TEST_F(UICoreLockTest, TheUnlockWindowAsksWhenTheUICoreHoldsTheOnlyPassword) {
+  ASSERT_EQ(CNVUICoreOperate::UISetUnlockPassword(L"Core only"), 0);
+  ASSERT_EQ(CNVUICoreOperate::UILockSystem(), 0);
+  EXPECT_EQ(lock->ShowUnlockWindow(), 0);
+  ASSERT_NE(lock->unlockWindow(), nullptr) << "a window that asks";
+  EXPECT_TRUE(ui::IsWindowVisible(lock->unlockWindow()->GetWindow()));
+  EXPECT_EQ(lock->IsApplicationLocked(), 1);
+  lock->CloseUnlockWindow();
+  EXPECT_EQ(CNVUICoreOperate::UIUnlockSystem(L"Core only"), 0);
 }
 
 TEST_F(UICoreLockTest, ServiceLockCountsAsSystemLockOnly) {

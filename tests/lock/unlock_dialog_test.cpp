@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lock/dlg_qlm_system_unlock.h"
@@ -38,11 +39,13 @@ class UnlockDialogTest : public LockFixture {
   UnlockDialogTest() { LockWith(L"Secret"); }
   ~UnlockDialogTest() override { EXPECT_THAT(runtime->failures(), IsEmpty()); }
 
-  // The plain box of the system unlock dialog: OK only, no icon, no caption.
-  void ExpectPlainMessage(const ui::MessageRequest& message, const char* key) {
+  // The boxes of the unlock dialogs: the product's caption, OK only, the
+  // information icon for a missing password, the error icon for a wrong one.
+  void ExpectMessage(const ui::MessageRequest& message, const char* key) {
     EXPECT_EQ(message.text, Text(key));
-    EXPECT_EQ(message.caption, L"");
-    EXPECT_EQ(message.style, ui::kIconNone | ui::kButtonsOk);
+    EXPECT_EQ(message.caption, Text("Norvo"));
+    const bool wrong = std::string_view(key) == "Input_Password_Error";
+    EXPECT_EQ(message.style, (wrong ? ui::kIconError : ui::kIconInformation) | ui::kButtonsOk);
   }
 
   // Shows the modeless window and answers the dialog the service holds.
@@ -78,14 +81,14 @@ TEST_F(UnlockDialogTest, AnEmptyPasswordAsksForOneAndDoesNotUnlock) {
     qlm_test::Click(dialog, ui::kIdOk);
     EXPECT_FALSE(dialog.IsEnded());
     ASSERT_EQ(runtime->messages().size(), 1u);
-    ExpectPlainMessage(runtime->messages()[0], "Input_Password_");
+    ExpectMessage(runtime->messages()[0], "Input_Password_");
     qlm_test::Click(dialog, ui::kIdCancel);
   });
   EXPECT_EQ(lock->ShowUnlockDialog(), -1);
   EXPECT_THAT(LockEvents(), ElementsAre(1));
 }
 
-TEST_F(UnlockDialogTest, AWrongPasswordKeepsTheDialogWithTheFocusInTheField) {
+TEST_F(UnlockDialogTest, AWrongPasswordStaysSelectedInTheFocusedField) {
   runtime->ExpectDialog([&](ui::Dialog& dialog) {
     for (const wchar_t* wrong : {L"secret", L"Secret!"}) {
       qlm_test::Type(dialog, kPassword, wrong);
@@ -94,9 +97,11 @@ TEST_F(UnlockDialogTest, AWrongPasswordKeepsTheDialogWithTheFocusInTheField) {
       EXPECT_FALSE(dialog.IsEnded());
       EXPECT_TRUE(FieldHasFocus(dialog));
       EXPECT_EQ(FieldText(dialog), wrong);
+      EXPECT_EQ(dialog.GetItem<ui::Edit>(kPassword).GetSelectedText(), wrong)
+          << "selected: typing again replaces it";
     }
     ASSERT_EQ(runtime->messages().size(), 2u);
-    ExpectPlainMessage(runtime->messages()[1], "Input_Password_Error");
+    ExpectMessage(runtime->messages()[1], "Input_Password_Error");
     qlm_test::Click(dialog, ui::kIdCancel);
     EXPECT_EQ(FieldText(dialog), L"");
   });
@@ -164,7 +169,7 @@ TEST_F(UnlockDialogTest, TheModelessWindowStaysAfterAWrongPassword) {
   qlm_test::ProcessPostedEvents();
 
   ASSERT_EQ(runtime->messages().size(), 1u);
-  ExpectPlainMessage(runtime->messages()[0], "Input_Password_Error");
+  ExpectMessage(runtime->messages()[0], "Input_Password_Error");
   EXPECT_EQ(lock->unlockWindow(), &dialog);
   EXPECT_TRUE(FieldHasFocus(dialog));
   EXPECT_EQ(lock->IsApplicationLocked(), 1);

@@ -24,6 +24,9 @@ class FakeLockService : public qlm_module::LockService, public qlm::IQLMSystemLo
                                                 : "unlock window posted close");
   }
 
+  void RegisterWindowToShow(NativeWindow) override {}
+  void ForgetUnlockPassword() override { ++forgotten; }
+
   int ShowLockDialog(NativeWindow) override { return -1; }
   int Lock() override { return 0; }
   int Unlock(const wchar_t*) override { return 0; }
@@ -41,6 +44,7 @@ class FakeLockService : public qlm_module::LockService, public qlm::IQLMSystemLo
   int UnregisterWindow(NativeWindow) override { return 0; }
 
   std::vector<std::wstring> unlockPasswords;
+  int forgotten = 0;
 
  private:
   Journal& journal_;

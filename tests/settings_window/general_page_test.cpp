@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QLabel>
+#include <QWidget>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -204,6 +205,69 @@ TEST_F(GeneralPageTest, StartingWithTheSystemIsCarriedOutByTheStore) {
   });
   EXPECT_EQ(App(AppKey::KSAppStartUpMode), L"00");
   EXPECT_FALSE(fs::exists(env.autostartDir() / "norvo.desktop"));
+}
+
+// The page shows the system; the stored flags may lag behind it (an entry
+// removed or made outside while the client runs). The choice is carried out
+// even though the store already holds the same values.
+TEST_F(GeneralPageTest, AStartWithSystemChoiceThatDiffersFromTheSystemIsCarriedOut) {
+  const fs::path entry = env.autostartDir() / "norvo.desktop";
+  const struct {
+    const char* name;
+    bool stored;  // what the store holds and carried out once
+    bool tick;    // the user's choice after the entry changed outside
+  } cases[] = {{"removed outside, ticked again", true, true},
+               {"made outside, unticked", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetApp(AppKey::KSAutoStart, c.stored ? L"1" : L"0");
+    SetApp(AppKey::KSAppStartUpMode, c.stored ? L"10" : L"00");
+    ASSERT_EQ(fs::exists(entry), c.stored);
+    if (c.stored) {
+      fs::remove(entry);
+    } else {
+      qlm_test::WriteFileText(entry, "[Desktop Entry]\n");
+    }
+    WithPage([&](ui::PropertySheet&, ui::Dialog& page) {
+      EXPECT_EQ(Checked(page, kStartWithSystem), !c.tick) << "the system's state";
+      SetChecked(page, kStartWithSystem, c.tick);
+    });
+    EXPECT_EQ(fs::exists(entry), c.tick);
+    EXPECT_EQ(App(AppKey::KSAppStartUpMode), c.tick ? L"10" : L"00");
+  }
+}
+
+TEST_F(GeneralPageTest, AServiceThatCouldNotBeInstalledSaysSoAndTickingAgainRetries) {
+  // A service folder below a plain file cannot be made, even by root.
+  qlm_test::WriteFileText(env.root() / "not-a-folder", "x");
+  env.SetVariable("QLM_SERVICE_DIR", (env.root() / "not-a-folder" / "units").string() + "/");
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    const std::size_t shown = Messages().size();
+    WithPage([&](ui::PropertySheet&, ui::Dialog& page) {
+      EXPECT_FALSE(Checked(page, kRunAsService)) << "not installed";
+      SetChecked(page, kRunAsService, true);
+    });
+    ASSERT_EQ(Messages().size(), shown + 1);
+    EXPECT_EQ(Messages().back(), Text("Setting_Error_Install_Service"));
+  }
+}
+
+TEST_F(GeneralPageTest, TabRunsThroughThePageFirstThenTheSheetsButtons) {
+  WithPage(
+      [](ui::PropertySheet& sheet, ui::Dialog&) {
+        std::vector<std::string> stops;
+        for (int i = 0; i < 11; ++i) {
+          qlm_test::PressKey(sheet, Qt::Key_Tab);
+          QWidget* focus = sheet.widget()->focusWidget();
+          stops.push_back(focus != nullptr ? focus->objectName().toStdString() : "");
+        }
+        // Apply is disabled until something changes: no stop.
+        EXPECT_THAT(stops,
+                    ElementsAre("id_1028", "id_1068", "id_30019", "id_1030", "id_1031", "id_1033",
+                                "id_1032", "id_1034", "id_1", "id_2", "qt_tabwidget_tabbar"));
+      },
+      ui::kIdCancel);
 }
 
 TEST_F(GeneralPageTest, OnlyMode3ReadsTheStartupFlagsFromTheStore) {

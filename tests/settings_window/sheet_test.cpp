@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
 #include <QWidget>
 #include <QWindow>
 #include <filesystem>
@@ -331,6 +332,61 @@ TEST_F(SheetTest, TheSheetIsHiddenWhileTheClientIsLocked) {
   ASSERT_EQ(lock().Lock(), 0);
   EXPECT_FALSE(ui::IsWindow(window));
   EXPECT_EQ(lock().Unlock(L"secret1"), 0);
+}
+
+// The lock and automatic reply dialog of the General page shows the owner's
+// password: it must not stay on screen under the lock, nor what it owns.
+TEST_F(SheetTest, DialogsOfTheSheetAndTheirMessageBoxesAreHiddenWhileLocked) {
+  SetUser(UserKey::KSUnlockPassword, L"secret1");
+  ASSERT_EQ(lock().SetUnlockPassword(L"secret1"), 0);
+  OpenSheet([&](ui::PropertySheet& sheet) {
+    const NativeWindow sheetWindow = sheet.GetWindow();
+    runtime->ExpectDialog([&](ui::Dialog& dialog) {
+      const NativeWindow dialogWindow = dialog.GetWindow();
+      ASSERT_TRUE(ui::IsWindowVisible(dialogWindow));
+      // A message box the dialog owns, as the desktop runtime makes it.
+      QMessageBox box(QMessageBox::Information, "Notice", "open", QMessageBox::Ok, dialog.widget());
+      box.show();
+      ASSERT_EQ(lock().Lock(), 0);
+      EXPECT_FALSE(ui::IsWindowVisible(sheetWindow));
+      EXPECT_FALSE(ui::IsWindowVisible(dialogWindow));
+      EXPECT_FALSE(box.isVisible());
+      // OK in the hidden dialog must not be reachable; the lock's window is.
+      ASSERT_EQ(lock().Unlock(L"secret1"), 0);
+      EXPECT_TRUE(ui::IsWindowVisible(sheetWindow));
+      EXPECT_TRUE(ui::IsWindowVisible(dialogWindow));
+      EXPECT_TRUE(box.isVisible());
+      Click(dialog, ui::kIdCancel);
+    });
+    Click(PageOf(sheet), 1032);
+    Click(sheet, ui::kIdCancel);
+  });
+  EXPECT_EQ(User(UserKey::KSUnlockPassword), L"secret1");
+}
+
+TEST_F(SheetTest, TheSettingsUnlockDialogIsHiddenWhileLocked) {
+  SetUser(UserKey::KSSettingUnlockPwd, L"open sesame");
+  SetUser(UserKey::KSSettingLock, L"1");
+  ASSERT_EQ(lock().SetUnlockPassword(L"secret1"), 0);
+  runtime->ExpectDialog([&](ui::Dialog& unlock) {
+    ASSERT_EQ(lock().Lock(), 0);
+    EXPECT_FALSE(ui::IsWindowVisible(unlock.GetWindow()));
+    ASSERT_EQ(lock().Unlock(L"secret1"), 0);
+    EXPECT_TRUE(ui::IsWindowVisible(unlock.GetWindow()));
+    Click(unlock, ui::kIdCancel);
+  });
+  EXPECT_EQ(service().ShowSettingsWnd(0, -1), 0);
+}
+
+TEST_F(SheetTest, ASheetOpenedWhileLockedAppearsOnlyAtUnlock) {
+  ASSERT_EQ(lock().SetUnlockPassword(L"secret1"), 0);
+  ASSERT_EQ(lock().Lock(), 0);
+  OpenSheet([&](ui::PropertySheet& sheet) {
+    EXPECT_FALSE(ui::IsWindowVisible(sheet.GetWindow()));
+    ASSERT_EQ(lock().Unlock(L"secret1"), 0);
+    EXPECT_TRUE(ui::IsWindowVisible(sheet.GetWindow()));
+    Click(sheet, ui::kIdCancel);
+  });
 }
 
 TEST_F(SheetTest, PagesKeepControlsOfManagedSettingsDisabled) {

@@ -19,6 +19,7 @@
 #include "ui/dialog.h"
 #include "ui/link_text.h"
 #include "ui/property_sheet.h"
+#include "ui/window_hold.h"
 
 namespace qlm_test {
 namespace {
@@ -134,7 +135,7 @@ int ScriptedRuntime::RunModal(ui::Dialog& dialog) {
   modalRuns_.push_back(dialog.templateId());
   if (!dialog.BeginModal().ok()) return ui::kResultFailed;
   const std::string name = Describe(dialog);
-  if (QWidget* window = dialog.widget()) {
+  if (QWidget* window = dialog.widget(); window != nullptr && !ui::IsHeldHidden(window)) {
     window->show();
     window->activateWindow();
     QCoreApplication::processEvents();

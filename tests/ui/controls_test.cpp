@@ -378,6 +378,16 @@ TEST_F(ControlsTest, FocusGainedIsNotified) {
   EXPECT_EQ(*gained, 1);
 }
 
+TEST_F(ControlsTest, TabReachesALinkInOneStopAndLeavesItAtTheNext) {
+  // The focus chain of the template runs button 1050, link 1052, command
+  // link 1053; the label would otherwise take one stop with no link shown.
+  ASSERT_TRUE(qlm_test::Focus(dialog_, 1050));
+  qlm_test::PressKey(dialog_, Qt::Key_Tab);
+  EXPECT_TRUE(dialog_.GetItem(1052).HasFocus());
+  qlm_test::PressKey(dialog_, Qt::Key_Tab);
+  EXPECT_TRUE(dialog_.GetItem(1053).HasFocus());
+}
+
 TEST_F(ControlsTest, ChildControlsListTheControlsWithoutInnerParts) {
   std::vector<std::wstring> texts;
   for (ui::Control& control : dialog_.ChildControls()) texts.push_back(control.GetText());

@@ -1,7 +1,10 @@
 // Dialogs built from templates: creation and its failures, data exchange,
 // commands, and the ways a modal run ends under the scripted runtime and
 // under QDialog::exec().
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -12,6 +15,7 @@
 #include "ui/native_window.h"
 #include "ui/qt_runtime.h"
 #include "ui/test_dialogs.h"
+#include "ui/window_hold.h"
 
 namespace ui_test {
 namespace {
@@ -356,6 +360,64 @@ TEST_F(DesktopRuntimeTest, ExecEndsByTheDialogsOwnLogic) {
     EXPECT_TRUE(wasModal);
     EXPECT_FALSE(dialog.IsWindow());
   }
+}
+
+// A lock hides a modal dialog, which ends Qt's exec(); the run must go on
+// and end only by the dialog's own logic, after it has been shown again.
+TEST_F(DesktopRuntimeTest, AModalRunHiddenAndShownAgainGoesOn) {
+  ControlsDialog dialog;
+  std::vector<std::string> seen;
+  QTimer::singleShot(0, [&] {
+    ui::HideWindow(dialog.GetWindow());
+    QTimer::singleShot(20, [&] {
+      seen.push_back(dialog.IsWindow() ? "still there" : "gone");
+      ui::ShowWindow(dialog.GetWindow());
+      QTimer::singleShot(20, [&] { Click(dialog, ui::kIdOk); });
+    });
+  });
+  EXPECT_EQ(dialog.DoModal(), ui::kResultOk);
+  EXPECT_EQ(seen, std::vector<std::string>{"still there"});
+}
+
+// Held as the lock holds a window of the module made while it is locked.
+class HeldDialog : public ControlsDialog {
+ protected:
+  common::Status OnCreate() override {
+    ui::HoldHidden(GetWindow());
+    return ui::Dialog::OnCreate();
+  }
+};
+
+TEST_F(DesktopRuntimeTest, AHeldDialogWaitsOffScreenUntilReleased) {
+  HeldDialog dialog;
+  bool visibleWhileHeld = true;
+  QTimer::singleShot(20, [&] {
+    visibleWhileHeld = ui::IsWindowVisible(dialog.GetWindow());
+    ui::ShowHeldWindow(dialog.GetWindow());
+    QTimer::singleShot(20, [&] { Click(dialog, ui::kIdOk); });
+  });
+  EXPECT_EQ(dialog.DoModal(), ui::kResultOk);
+  EXPECT_FALSE(visibleWhileHeld);
+}
+
+TEST_F(DesktopRuntimeTest, AMessageBoxHiddenWithItsOwnerStillWaitsForItsAnswer) {
+  ControlsDialog owner;
+  ASSERT_TRUE(owner.Create(true).ok());
+  int answer = 0;
+  bool answeredWhileHidden = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    box->hide();
+    QTimer::singleShot(20, [&, box] {
+      answeredWhileHidden = answer != 0;
+      box->show();
+      QTimer::singleShot(20, [box] { box->button(QMessageBox::Cancel)->click(); });
+    });
+  });
+  answer = ui::MessageBox(owner.GetWindow(), L"Go on?", L"Notify", ui::kButtonsOkCancel);
+  EXPECT_FALSE(answeredWhileHidden);
+  EXPECT_EQ(answer, ui::kResultCancel);
 }
 
 }  // namespace

@@ -2,13 +2,22 @@
 // one; real QMessageBox windows from the desktop one.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
+#include <string_view>
+#include <vector>
+
+#include "nvcommon/resource_strings.h"
 
 #include "support/scripted_runtime.h"
 #include "ui/qt_runtime.h"
 #include "ui/runtime.h"
+#include "ui/standard_buttons.h"
 #include "ui/ui_fixture.h"
 
 namespace ui_test {
@@ -46,6 +55,7 @@ class DesktopMessageBoxTest : public UiTest {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     bool topmost = false;
+    std::vector<QString> buttonTexts;
   };
 
   // Shows the box, notes what it shows and presses `press`.
@@ -53,8 +63,13 @@ class DesktopMessageBoxTest : public UiTest {
     QTimer::singleShot(0, [&seen, press] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr) return;
-      seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-              box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
+      seen = {box->windowTitle(),
+              box->text(),
+              box->icon(),
+              box->standardButtons(),
+              box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+              {}};
+      for (QAbstractButton* button : box->buttons()) seen.buttonTexts.push_back(button->text());
       box->button(press)->click();
     });
     return ui::CurrentRuntime().ShowMessage(request);
@@ -124,6 +139,61 @@ TEST_F(DesktopMessageBoxTest, ShowsCaptionIconButtonsAndTopmostAsAsked) {
     EXPECT_EQ(seen.buttons, c.buttons);
     EXPECT_EQ(seen.topmost, c.topmost);
   }
+}
+
+TEST_F(DesktopMessageBoxTest, ButtonsSpeakTheStringTablesLanguage) {
+  struct Case {
+    const char* locale;
+    unsigned style;
+    QMessageBox::StandardButton press;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"zh_CN.UTF-8", ui::kButtonsOkCancel, QMessageBox::Cancel, {"Btn_OK", "Btn_Cancel"}},
+      {"zh_CN.UTF-8", ui::kButtonsYesNo, QMessageBox::No, {"Btn_Yes", "Btn_No"}},
+      {"en_US.UTF-8", ui::kButtonsOk, QMessageBox::Ok, {"Btn_OK"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.locale << " " << c.style);
+    env_.SetVariable("LC_ALL", c.locale);
+    nvcommon::SelectLanguage(nullptr);
+    Seen seen;
+    Show({0, L"Sure?", L"Notify", c.style}, c.press, seen);
+    std::vector<QString> expected;
+    for (const std::string& key : c.keys)
+      expected.push_back(QString::fromStdWString(QLMFunction::GetDefineString(key)));
+    std::sort(expected.begin(), expected.end());
+    std::sort(seen.buttonTexts.begin(), seen.buttonTexts.end());
+    EXPECT_EQ(seen.buttonTexts, expected);
+    if (std::string_view(c.locale).starts_with("zh")) {
+      EXPECT_FALSE(seen.buttonTexts.empty());
+      for (const QString& text : seen.buttonTexts) EXPECT_FALSE(text.contains("OK")) << "Chinese";
+    }
+  }
+  // Back to the fixture's language for the tests after this one.
+  env_.SetVariable("LC_ALL", "en_US.UTF-8");
+  nvcommon::SelectLanguage(nullptr);
+}
+
+TEST_F(DesktopMessageBoxTest, InputDialogsAndButtonBoxesTakeTheTablesTexts) {
+  env_.SetVariable("LC_ALL", "zh_CN.UTF-8");
+  nvcommon::SelectLanguage(nullptr);
+  const QString ok = QString::fromStdWString(QLMFunction::GetDefineString("Btn_OK"));
+  const QString cancel = QString::fromStdWString(QLMFunction::GetDefineString("Btn_Cancel"));
+  ASSERT_NE(ok, "Btn_OK");
+
+  QInputDialog input;
+  ui::UseStringTableTexts(input);
+  EXPECT_EQ(input.okButtonText(), ok);
+  EXPECT_EQ(input.cancelButtonText(), cancel);
+
+  QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  ui::UseStringTableTexts(buttons);
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text(), ok);
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), cancel);
+  // Back to the fixture's language for the tests after this one.
+  env_.SetVariable("LC_ALL", "en_US.UTF-8");
+  nvcommon::SelectLanguage(nullptr);
 }
 
 }  // namespace

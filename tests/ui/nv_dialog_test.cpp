@@ -48,30 +48,41 @@ class KeyDialog : public CNVDialog {
 
 using NvDialogTest = UiTest;
 
-TEST_F(NvDialogTest, ReturnIsOkAndEscapeIsCancelWhereverTheFocusIs) {
+TEST_F(NvDialogTest, ReturnPressesTheFocusedButtonElseOkAndEscapeIsCancel) {
   struct Case {
+    const char* name;
     int focus;
     int key;
-    int result;
+    int result;  // 0: the dialog stays open
+    bool hooked;
+    int clicks;  // of button 1050
   };
   const Case cases[] = {
-      {1020, Qt::Key_Return, ui::kResultOk},
-      {1020, Qt::Key_Enter, ui::kResultOk},
-      {ui::kIdCancel, Qt::Key_Return, ui::kResultOk},
-      {1050, Qt::Key_Return, ui::kResultOk},
-      {1020, Qt::Key_Escape, ui::kResultCancel},
-      {ui::kIdOk, Qt::Key_Escape, ui::kResultCancel},
+      {"edit, Return", 1020, Qt::Key_Return, ui::kResultOk, true, 0},
+      {"edit, keypad Enter", 1020, Qt::Key_Enter, ui::kResultOk, true, 0},
+      {"check box, Return", 1000, Qt::Key_Return, ui::kResultOk, true, 0},
+      {"radio button, Return", 1010, Qt::Key_Return, ui::kResultOk, true, 0},
+      {"Cancel, Return", ui::kIdCancel, Qt::Key_Return, ui::kResultCancel, false, 0},
+      {"OK, Return", ui::kIdOk, Qt::Key_Return, ui::kResultOk, false, 0},
+      {"other button, Return", 1050, Qt::Key_Return, 0, false, 1},
+      {"edit, Escape", 1020, Qt::Key_Escape, ui::kResultCancel, true, 0},
+      {"OK, Escape", ui::kIdOk, Qt::Key_Escape, ui::kResultCancel, true, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "focus " << c.focus << " key " << c.key);
+    SCOPED_TRACE(c.name);
     KeyDialog dialog;
+    int clicks = 0;
+    dialog.OnClicked(1050, [&clicks] { ++clicks; });
     runtime().ExpectDialog([&c](ui::Dialog& shown) {
       Type(shown, 1020, L"typed");
       ASSERT_TRUE(Focus(shown, c.focus));
       PressKey(shown, c.key);
+      EXPECT_EQ(shown.IsEnded(), c.result != 0);
+      if (!shown.IsEnded()) Click(shown, ui::kIdCancel);
     });
-    EXPECT_EQ(dialog.DoModal(), c.result);
-    EXPECT_EQ(dialog.returns + dialog.escapes, 1) << "each key reaches a hook once";
+    EXPECT_EQ(dialog.DoModal(), c.result != 0 ? c.result : ui::kResultCancel);
+    EXPECT_EQ(dialog.returns + dialog.escapes, c.hooked ? 1 : 0);
+    EXPECT_EQ(clicks, c.clicks);
     EXPECT_EQ(dialog.name, c.result == ui::kResultOk ? L"typed" : L"");
   }
 }

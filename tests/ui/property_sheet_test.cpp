@@ -3,6 +3,7 @@
 // pages added, removed and switched while the sheet is open.
 #include "ui/property_sheet.h"
 
+#include <QCoreApplication>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -298,6 +299,33 @@ TEST_F(PropertySheetTest, PagesAddedAndRemovedWhileOpen) {
   EXPECT_TRUE(Logged("two apply"));
   EXPECT_TRUE(Logged("three apply"));
   EXPECT_TRUE(extraLog.empty()) << "never shown, never applied";
+}
+
+TEST_F(PropertySheetTest, TabRunsFromTheTabsThroughThePageToTheButtons) {
+  const auto focused = [](ui::PropertySheet& sheet) -> std::string {
+    QWidget* focus = sheet.widget()->focusWidget();
+    return focus != nullptr ? focus->objectName().toStdString() : "";
+  };
+  // Each page joins the focus chain when it is made, after the buttons.
+  const Log expected = {"id_1100", "id_1101", "id_1", "id_2", "qt_tabwidget_tabbar", "id_1100"};
+  runtime().ExpectSheet([&](ui::PropertySheet& sheet) {
+    sheet.widget()->resize(900, 400);  // room for every tab: no scroll buttons
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused(sheet), "qt_tabwidget_tabbar") << "the sheet opens on its tabs";
+    for (int page : {0, 1}) {
+      SCOPED_TRACE(page);
+      sheet.SetActivePage(page);
+      Tabs(sheet)->tabBar()->setFocus(Qt::TabFocusReason);
+      Log visited;
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        PressKey(sheet, Qt::Key_Tab);
+        visited.push_back(focused(sheet));
+      }
+      EXPECT_EQ(visited, expected) << "Apply is disabled: no stop";
+    }
+    Click(sheet, ui::kIdCancel);
+  });
+  sheet_.DoModal();
 }
 
 TEST_F(PropertySheetTest, PageGoingBeforeItsSheetLeavesTheSheetSound) {

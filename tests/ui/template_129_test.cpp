@@ -1,8 +1,10 @@
 // The unlock dialog's template as the unlock dialogs rely on it.
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "nvcommon/resource_strings.h"
 #include "support/scripted_runtime.h"
@@ -43,6 +45,29 @@ TEST_F(Template129Test, HoldsTheControlsTheUnlockDialogsUse) {
   EXPECT_EQ(password->nextInFocusChain(), ok) << "tab order: password, OK, Cancel";
   EXPECT_EQ(ok->nextInFocusChain(), cancel);
   EXPECT_TRUE(dialog.GetItem(30002).HasFocus()) << "the password field comes first";
+}
+
+TEST_F(Template129Test, PasswordFieldIsLabelledAndTheWindowKeepsTheSizeItsTextsNeed) {
+  ui::Dialog dialog(kUnlockTemplate);
+  ASSERT_TRUE(dialog.Create(true).ok());
+  QWidget* password = dialog.FindWidget(30002);
+  ASSERT_NE(password, nullptr);
+  const auto labels = dialog.widget()->findChildren<QLabel*>();
+  const auto label = std::find_if(labels.begin(), labels.end(),
+                                  [&](QLabel* each) { return each->buddy() == password; });
+  ASSERT_NE(label, labels.end()) << "a label names the password field";
+  EXPECT_EQ((*label)->text(), "Unlock_Password_Label");
+
+  QWidget* window = dialog.widget();
+  QCoreApplication::processEvents();
+  const QSize natural = window->size();
+  EXPECT_GE(natural.width(), window->minimumSizeHint().width());
+  window->resize(60, 20);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->size(), natural) << "not to be squeezed until texts are cut off";
+  window->resize(2000, 900);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->size(), natural) << "nor stretched into an empty box";
 }
 
 TEST_F(Template129Test, ReturnInThePasswordFieldIsOk) {

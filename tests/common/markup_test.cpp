@@ -245,3 +245,63 @@ TEST_F(MarkupTest, FileExistsOnlyForFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a reader that normalises line ends, as XML 1.0 asks, gets back.
+std::string ConformingRead(const std::string& text) {
+  pugi::xml_document doc;
+  EXPECT_TRUE(doc.load_string(text.c_str(), pugi::parse_default));
+  return doc.document_element().child("Application").child("Entry").text().get();
+}
+
+TEST(MarkupCarriageReturnTest, ACarriageReturnComesBackExactlyFromAConformingReader) {
+  struct Case {
+    const char* name;
+    std::wstring value;
+  };
+  const Case cases[] = {
+      {"LineEndsOfBothKinds", L"a\r\nb\rc\nd"},
+      {"OnlyCarriageReturns", L"\r\r"},
+      {"ValueHoldingTheMarkCharacters", L"\uE000\r\uE001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMarkup doc;
+    ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"K", c.value));
+    std::string text;
+    ASSERT_TRUE(doc.Serialize(text).ok());
+    EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+    EXPECT_EQ(CStrConv::utf8_2_unicode(ConformingRead(text)), c.value);
+    CMarkup reread;
+    ASSERT_TRUE(reread.SetDocUtf8(text));
+    EXPECT_EQ(Entry(reread, L"Application", L"K"), c.value);
+  }
+}
+
+TEST(MarkupCarriageReturnTest, CdataKeepsItsOwnCarriageReturns) {
+  CMarkup doc;
+  ASSERT_TRUE(
+      doc.SetDocUtf8("<Settings><Application><Entry name=\"K\">v\r</Entry>"
+                     "<Other><![CDATA[c\r\nd]]></Other></Application></Settings>"));
+  std::string text;
+  ASSERT_TRUE(doc.Serialize(text).ok());
+  EXPECT_NE(text.find("<![CDATA[c\r\nd]]>"), std::string::npos) << text;
+  EXPECT_NE(text.find(">v&#13;</Entry>"), std::string::npos) << text;
+}
+
+TEST_F(MarkupTest, ADocumentTooLargeToReadBackIsNeitherSerializedNorSaved) {
+  WriteFileText(file_, "<Settings/>");
+  CMarkup doc;
+  ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"K",
+                                   std::wstring(common::kMaxReadableFileSize, L'x')));
+  std::string text = "stale";
+  EXPECT_FALSE(doc.Serialize(text).ok());
+  EXPECT_TRUE(text.empty());
+  EXPECT_FALSE(doc.Save(Wide(file_), common::RealFileSystem()).ok());
+  EXPECT_EQ(ReadFileText(file_), "<Settings/>");
+  EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()), 1)
+      << "no temporary file either";
+}
+
+}  // namespace

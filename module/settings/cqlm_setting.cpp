@@ -84,10 +84,12 @@ int CQLMSetting::SetAppConfig(const wchar_t* key, const wchar_t* value, int) {
   std::wstring name(key);
   std::wstring text(value);
   appSettings_.insert_or_assign(name, text);
+  appChanged_.insert(name);
   Notify(qlm::kEventAppSettingChanged, name, text);
   if (name == nvcommon::AppKeyName(AppKey::KSAppStartUpMode))
     Notify(qlm::kEventStartupModeChanged, name, text);
-  appFile_.Save(appSettings_);
+  if (!appFile_.Save(appSettings_, appChanged_).ok()) return qlm::kSettingNotSaved;
+  appChanged_.clear();
   return 0;
 }
 
@@ -107,10 +109,10 @@ int CQLMSetting::SetUserConfig(const wchar_t* key, const wchar_t* value, int) {
   std::wstring name(key);
   std::wstring text(value);
   userSettings_.insert_or_assign(name, text);
+  userChanged_.insert(name);
   if (name == nvcommon::UserKeyName(UserKey::KSNickBuffer)) PublishNickname(core(), text);
   Notify(qlm::kEventUserSettingChanged, name, text);
-  SaveUserSettings();
-  return 0;
+  return SaveUserSettings().ok() ? 0 : qlm::kSettingNotSaved;
 }
 
 int CQLMSetting::SetTempConfig(int, const wchar_t* key, const wchar_t* value, int) {

@@ -8,8 +8,11 @@
 // frame's event handler calls its login, logout and quit operations.
 //
 // Threads: none of its own and no locks; callers and the host's event
-// delivery must not enter it concurrently. A failed save is logged, the value
-// stays in memory, and the next accepted write saves again.
+// delivery must not enter it concurrently. Other processes may save the same
+// files: saves are serialised by a lock file and merge this process's changed
+// keys into what is on disk. A failed save is logged and answered with
+// qlm::kSettingNotSaved; the value stays in memory, and the next accepted
+// write saves it again.
 #pragma once
 
 #include <cstdint>
@@ -128,11 +131,12 @@ class CQLMSetting final : public qlm::IQLMSetting {
   void ResetUserSettings();
   int LoadUserSettings();
   int LoadUserStoredCopy();
-  int SaveUserSettings();
+  // The user file's save (the registry copy's failure is only logged).
+  common::Status SaveUserSettings();
   bool LoadUserFile();
   bool LoadUserRegistry();
   // `doc`: the user's settings as SaveUserSettings built them for both copies.
-  bool SaveUserFile(const CMarkup& doc);
+  common::Status SaveUserFile(const CMarkup& doc);
   bool SaveUserRegistry(const CMarkup& doc);
   // Why there can be no registry copy now, if there cannot.
   std::optional<UserSettingsError> RegistryCopyRefusal() const;
@@ -157,6 +161,8 @@ class CQLMSetting final : public qlm::IQLMSetting {
   std::wstring userFilePath_;
   SettingMap appSettings_;
   SettingMap userSettings_;
+  ChangedKeys appChanged_;
+  ChangedKeys userChanged_;
   SettingMap pendingUserSettings_;
   SettingMap pendingForThisLoad_;  // applied again over the stored copy
   SettingMap tempSettings_;

@@ -61,7 +61,8 @@ Status ReadRegularFile(const std::string& path, std::string& bytes, FinalLink li
 // old or the new content: a temporary file in the same folder, write, fsync,
 // rename, fsync of the folder. On failure the temporary file is removed and
 // the previous file is intact. Leftover temporary files of `path` from an
-// earlier, killed save are removed first. The folder is created (0700) when
+// earlier, killed save are removed first; those of a process (or thread)
+// that is still alive are not. The folder is created (0700) when
 // missing; the file gets `mode`.
 Status WriteFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes,
                            int mode = 0600);

@@ -44,6 +44,11 @@ class Status {
   // From an errno value of the call named in `what`.
   static Status FromErrno(int error, const std::string& what);
 
+  // The same kind, its message preceded by `context` ("context: message").
+  Status Annotated(const std::string& context) const {
+    return {code_, message_.empty() ? context : context + ": " + message_};
+  }
+
   bool ok() const { return code_ == StatusCode::kOk; }
   StatusCode code() const { return code_; }
   const std::string& message() const { return message_; }

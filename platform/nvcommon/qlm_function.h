@@ -106,6 +106,9 @@ bool LoadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char*
 // authenticate or hold no document; InvalidArgument for a short key.
 common::Status ReadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char* key,
                               int keyLength, common::FileSystem& fs);
+// SaveXMLEncrypt telling why it failed.
+common::Status WriteEncryptXML(const CMarkup& doc, const std::wstring& path,
+                               const unsigned char* key, int keyLength, common::FileSystem& fs);
 // The launch parameter cipher: lower-case hex of nonce, ciphertext and tag
 // under LaunchParamKey. Anything else deciphers to the empty text.
 std::string NVDecrypt(std::string_view hex, int reserved = 0);

@@ -52,13 +52,18 @@ bool SaveXMLEncrypt(const CMarkup& doc, const std::wstring& path, const unsigned
 
 bool SaveXMLEncrypt(const CMarkup& doc, const std::wstring& path, const unsigned char* key,
                     int keyLength, common::FileSystem& fs) {
+  return WriteEncryptXML(doc, path, key, keyLength, fs).ok();
+}
+
+common::Status WriteEncryptXML(const CMarkup& doc, const std::wstring& path,
+                               const unsigned char* key, int keyLength, common::FileSystem& fs) {
   std::optional<nvcommon::AesKey> fileKey = FileKey(key, keyLength);
-  if (!fileKey) return false;
+  if (!fileKey) return common::Status::InvalidArgument("no key for the settings file");
   std::string plain;
-  if (!doc.Serialize(plain).ok()) return false;
+  if (common::Status serialized = doc.Serialize(plain); !serialized.ok()) return serialized;
   std::optional<std::string> sealed = nvcommon::SealSettingsDocument(plain, *fileKey);
-  if (!sealed) return false;
-  return common::WriteFileAtomically(fs, CStrConv::unicode_2_utf8(path), *sealed, 0600).ok();
+  if (!sealed) return common::Status::IoError("no random nonce for the settings file");
+  return common::WriteFileAtomically(fs, CStrConv::unicode_2_utf8(path), *sealed, 0600);
 }
 
 bool LoadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char* key,

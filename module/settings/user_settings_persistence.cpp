@@ -15,15 +15,6 @@
 #include "settings/settings_document.h"
 #include "settings/user_settings_error.h"
 
-namespace {
-
-void WriteUserDocument(CMarkup& doc, const SettingMap& settings) {
-  StartNewSettingsDocument(doc);
-  SetSettingEntries(doc, kUserSection, settings);
-}
-
-}  // namespace
-
 void CQLMSetting::ResetUserSettings() {
   userKey_.reset();
   userSettings_.clear();
@@ -92,9 +83,13 @@ common::Status CQLMSetting::SaveUserSettings() {
       userFile_.MoveAside(userFilePath_);
     }
   }
-  // Both copies hold the same document: it is built once per save.
+  // Both copies hold the same document: it is built once per save. It is a
+  // new one, so that what no longer belongs to the user's settings (entries
+  // of keys not read back at login) goes.
   CMarkup doc;
-  WriteUserDocument(doc, MergedOverStored(stored, kUserSection, userSettings_, userChanged_));
+  StartNewSettingsDocument(doc);
+  SetSettingEntries(doc, kUserSection,
+                    MergedOverStored(stored, kUserSection, userSettings_, userChanged_));
   if (saved.ok()) {
     saved = SaveUserFile(doc);
     if (saved.ok()) {

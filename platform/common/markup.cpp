@@ -1,6 +1,8 @@
 #include "common/markup.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "common/str_conv.h"
 
@@ -13,9 +15,54 @@ constexpr unsigned kParseOptions =
     (pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single) &
     ~pugi::parse_eol;
 
-// Indentation goes only between elements: pugixml writes a single text
-// child inline, so an entry's text is never altered.
-constexpr unsigned kFormatOptions = pugi::format_indent;
+// The text is written raw; the layout (a line for the declaration, the
+// root, each section and each entry) is added as text between elements.
+constexpr unsigned kFormatOptions = pugi::format_raw;
+constexpr const char* kIndent = "  ";
+// The root is level 1, its sections 2, their entries 3: what lies deeper is
+// written as it stands, so that a deeply nested element kept from the file
+// does not grow by its depth squared at every save.
+constexpr int kLaidOutLevels = 2;
+
+bool HoldsOnlyMarkup(pugi::xml_node node) {
+  if (!node.first_child()) return false;
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) return false;
+  }
+  return true;
+}
+
+// Puts each child of `node` (at `level`, 0 the document) on a line of its
+// own, indented by its level. Elements with text of their own stay as they are.
+void LayOut(pugi::xml_node node, int level) {
+  if (level > kLaidOutLevels || !HoldsOnlyMarkup(node)) return;
+  std::vector<pugi::xml_node> children(node.children().begin(), node.children().end());
+  std::string before = "\n";
+  for (int i = 0; i < level; ++i) before += kIndent;
+  for (pugi::xml_node child : children) {
+    if (level == 0) {
+      node.insert_child_after(pugi::node_pcdata, child).set_value("\n");
+    } else {
+      node.insert_child_before(pugi::node_pcdata, child).set_value(before.c_str());
+    }
+    if (child.type() == pugi::node_element) LayOut(child, level + 1);
+  }
+  if (level > 0) {
+    node.append_child(pugi::node_pcdata).set_value(before.substr(0, before.size() - 2).c_str());
+  }
+}
+
+int DepthOf(const pugi::xml_document& doc) {
+  struct Deepest : pugi::xml_tree_walker {
+    int deepest = 0;
+    bool for_each(pugi::xml_node&) override {
+      deepest = std::max(deepest, depth() + 1);
+      return true;
+    }
+  } walker;
+  const_cast<pugi::xml_document&>(doc).traverse(walker);
+  return walker.deepest;
+}
 
 bool HasOneRootElement(const pugi::xml_document& doc) {
   int elements = 0;
@@ -28,7 +75,7 @@ bool HasOneRootElement(const pugi::xml_document& doc) {
 bool Parse(pugi::xml_document& doc, std::string_view bytes, pugi::xml_encoding encoding) {
   pugi::xml_parse_result result =
       doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, encoding);
-  if (!result || !HasOneRootElement(doc)) {
+  if (!result || !HasOneRootElement(doc) || DepthOf(doc) > CMarkup::kMaxDepth) {
     doc.reset();
     return false;
   }
@@ -68,12 +115,21 @@ class TextWriter final : public pugi::xml_writer {
   bool failed_ = false;
 };
 
-bool Print(const pugi::xml_document& doc, std::string& text) {
+bool PrintLaidOut(const pugi::xml_document& doc, std::string& text) {
   text.clear();
   TextWriter writer(text);
-  doc.save(writer, "  ", kFormatOptions, pugi::encoding_utf8);
+  doc.save(writer, "", kFormatOptions, pugi::encoding_utf8);
   if (writer.failed()) text.clear();
   return !writer.failed();
+}
+
+// `doc` with its layout, printed from a copy: the document itself keeps
+// only what was read or set.
+bool Print(const pugi::xml_document& doc, std::string& text) {
+  pugi::xml_document copy;
+  copy.reset(doc);
+  LayOut(copy, 0);
+  return PrintLaidOut(copy, text);
 }
 
 // pugixml writes a CR of text content as it is, and a reader that

@@ -9,6 +9,10 @@
 
 class CMarkup {
  public:
+  // A document nested deeper than this is refused as not well-formed: no
+  // settings file comes near it, and each level costs every later save.
+  static constexpr int kMaxDepth = 256;
+
   CMarkup() = default;
   // False when the file is missing or not well-formed; the document is then empty.
   bool Load(const std::wstring& path);

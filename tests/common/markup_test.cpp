@@ -305,3 +305,40 @@ TEST_F(MarkupTest, ADocumentTooLargeToReadBackIsNeitherSerializedNorSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Nested(int depth) {
+  std::string text = "<Settings><Application><Entry name=\"K\">v</Entry>";
+  for (int i = 0; i < depth; ++i) text += "<Deep a=\"" + std::to_string(i) + "\">";
+  for (int i = 0; i < depth; ++i) text += "</Deep>";
+  return text + "</Application></Settings>";
+}
+
+TEST_F(MarkupTest, DeeplyNestedUnknownContentKeepsItsSizeAcrossSaves) {
+  WriteFileText(file_, Nested(CMarkup::kMaxDepth - 3));
+  const auto original = fs::file_size(file_);
+  for (int save = 0; save < 3; ++save) {
+    CMarkup doc;
+    ASSERT_TRUE(doc.Load(Wide(file_)));
+    ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"K", std::to_wstring(save)));
+    ASSERT_TRUE(doc.Save(Wide(file_)));
+    // The declaration and a line per entry come in; the nesting itself adds nothing.
+    EXPECT_LT(fs::file_size(file_), original + 128) << "save " << save;
+  }
+  CMarkup doc;
+  ASSERT_TRUE(doc.Load(Wide(file_)));
+  EXPECT_EQ(Entry(doc, L"Application", L"K"), L"2");
+}
+
+TEST_F(MarkupTest, ADocumentNestedBeyondTheLimitIsRefused) {
+  CMarkup doc;
+  EXPECT_TRUE(doc.SetDocUtf8(Nested(CMarkup::kMaxDepth - 3)));
+  EXPECT_FALSE(doc.SetDocUtf8(Nested(CMarkup::kMaxDepth)));
+  EXPECT_FALSE(doc.Document().first_child());
+  WriteFileText(file_, Nested(10000));
+  EXPECT_EQ(doc.LoadFrom(Wide(file_), common::RealFileSystem()).code(),
+            common::StatusCode::kCorruption);
+}
+
+}  // namespace

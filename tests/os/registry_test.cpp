@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "common/file_mode.h"
-#include "support/fault_file_system.h"
 #include "common/special_files.h"
+#include "support/fault_file_system.h"
 #include "support/test_environment.h"
 
 namespace {

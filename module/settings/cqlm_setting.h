@@ -25,6 +25,7 @@
 
 #include "qlm/app_core.h"
 #include "qlm/setting.h"
+#include "services/setting_changes.h"
 #include "settings/app_settings_file.h"
 #include "settings/proxy_preset.h"
 #include "settings/setting_map.h"
@@ -41,7 +42,7 @@ class ModuleServices;
 class CMarkup;
 enum class UserSettingsError : int;
 
-class CQLMSetting final : public qlm::IQLMSetting {
+class CQLMSetting final : public qlm::IQLMSetting, public qlm_module::SettingChanges {
  public:
   // The host's command line, as the process was started.
   using CommandLineSource = std::function<std::wstring()>;
@@ -79,6 +80,10 @@ class CQLMSetting final : public qlm::IQLMSetting {
   int ClearSyncSettings() override;
   int IsUserConfigLoaded() override;
 
+  // qlm_module::SettingChanges (setting_changes.cpp)
+  void BeginChanges() override;
+  bool CommitChanges() override;
+
   // Login and logout as the event handler drives them. A login starts with
   // LogIn: the user's folder, the stored copies and the overrides; false,
   // with no user loaded, when the host knows no folder. FinishLogIn takes the
@@ -104,7 +109,8 @@ class CQLMSetting final : public qlm::IQLMSetting {
   bool IsManagedSetting(std::wstring_view key);
 
   ProxyPreset& proxyPreset() { return proxyPreset_; }
-  // Makes `record` the preset and writes the seven proxy settings from it.
+  // Makes `record` the preset and writes the seven proxy settings from it,
+  // saved together (one save of the file, all or nothing).
   void SetProxyPreset(const ProxyPreset& record);
   const std::wstring& appFilePath() const { return appFile_.path(); }
   const std::wstring& userDataDirectory() const { return userDataDirectory_; }
@@ -117,9 +123,28 @@ class CQLMSetting final : public qlm::IQLMSetting {
     std::wstring value;
   };
 
+  // What a change sends once it is saved: its events, and for the nickname
+  // its publication.
+  struct Announcement {
+    bool user;
+    std::wstring key;
+    std::wstring value;
+  };
+  // The values a family had when the changes began, to go back to.
+  struct FamilyBefore {
+    std::vector<std::pair<std::wstring, std::optional<std::wstring>>> values;
+    ChangedKeys changed;
+    bool touched = false;
+  };
+
   bool UserLoaded() const { return !userFilePath_.empty(); }
   qlm::IAppCore* core() const;
   void Notify(int code, const std::wstring& key, const std::wstring& value);
+  // Stores an accepted change and announces it now, or at the commit of the
+  // changes under way (setting_changes.cpp).
+  void TakeChange(bool user, const std::wstring& key, const std::wstring& value);
+  void Announce(const Announcement& change);
+  void Restore(FamilyBefore& before, SettingMap& settings, ChangedKeys& changed);
 
   // Overrides of the installation and the system (configuration_overrides.cpp).
   void ApplyProxyPresetFile();
@@ -169,5 +194,9 @@ class CQLMSetting final : public qlm::IQLMSetting {
   ProxyPreset proxyPreset_;
   std::vector<SyncSetting> syncSettings_;
   int userLoaded_ = 0;
+  int changesDepth_ = 0;
+  FamilyBefore appBefore_;
+  FamilyBefore userBefore_;
+  std::vector<Announcement> announcements_;
   std::optional<UserSettingsKey> userKey_;
 };

@@ -214,6 +214,18 @@ void StoreUserWrite(benchmark::State& state) {
   });
 }
 
+// An Apply of ten changed application settings: one save of the file.
+void StoreApplyTen(benchmark::State& state) {
+  StoreLoop(state, [](CQLMSetting& store, bool flip) {
+    store.BeginChanges();
+    for (int i = 0; i < 10; ++i) {
+      const std::wstring key = L"KSBenchApply" + std::to_wstring(i);
+      store.SetAppConfig(key.c_str(), flip ? kValueB : kValueA, 0);
+    }
+    store.CommitChanges();
+  });
+}
+
 // The floor: the bytes of the saved file, written to a temporary file in the
 // same folder, fsync, rename, fsync of the folder; or without the fsyncs.
 void ReplaceFile(const std::filesystem::path& target, const std::string& bytes, bool durable) {
@@ -376,6 +388,8 @@ int main(int argc, char** argv) {
       {"app_write/qsettings", QSettingsSetValueSync},
       {"app_write/sqlite_delete", SqliteUpsertDelete},
       {"app_write/sqlite_wal", SqliteUpsertWal},
+      {"apply_ten/store", StoreApplyTen},
+      {"apply_ten/floor", AppFloorDurable},
       {"user_write/store", StoreUserWrite},
       {"user_write/floor", UserFloorDurable},
       {"login/store", StoreLogin},

@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "common/file_mode.h"
 #include "common/special_files.h"
 #include "common/unprivileged_child.h"
 #include "settings_copies.h"
@@ -94,6 +96,28 @@ TEST(StoredFileKindsTest, SpecialFilesNeverHangAndAreToldOrMovedAside) {
       }
     }
   }
+}
+
+// Under a narrow umask the files are still 0600 and their folders 0700, so
+// the next start reads them instead of moving them aside.
+TEST(StoredFileKindsTest, ModesDoNotDependOnTheUmask) {
+  qlm_test::TestEnvironment env;
+  fs::remove_all(env.dataDir());
+  const mode_t saved = ::umask(0477);
+  const ChildOutcome set = RunChild(CommandFor(StoredFile::kUserFile), std::nullopt);
+  const ChildOutcome setApp = RunChild(CommandFor(StoredFile::kAppFile), std::nullopt);
+  ::umask(saved);
+  ASSERT_EQ(set.exitCode, 0);
+  ASSERT_EQ(setApp.exitCode, 0);
+  EXPECT_EQ(qlm_test::ModeOf(PathOf(env, StoredFile::kAppFile)), 0600);
+  EXPECT_EQ(qlm_test::ModeOf(PathOf(env, StoredFile::kUserFile)), 0600);
+  EXPECT_EQ(qlm_test::ModeOf(PathOf(env, StoredFile::kRegistryCopy)), 0600);
+  EXPECT_EQ(qlm_test::ModeOf(env.dataDir()), 0700);
+  EXPECT_EQ(qlm_test::ModeOf(PathOf(env, StoredFile::kUserFile).parent_path()), 0700);
+  const SettingsCopy user = ReadUserFile(PathOf(env, StoredFile::kUserFile),
+                                         std::vector<const wchar_t*>{L"KSNickBuffer"});
+  EXPECT_EQ(user.values.at(L"KSNickBuffer"), L"Alice");
+  EXPECT_EQ(MovedAside(PathOf(env, StoredFile::kAppFile)), 0);
 }
 
 // Runs the host as "nobody" (a file the rights refuse cannot be made as root).

@@ -9,6 +9,11 @@
 #include <thread>
 
 namespace common {
+namespace {
+
+constexpr mode_t kLockFileMode = 0644;
+
+}  // namespace
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
   if (this != &other) {
@@ -21,8 +26,10 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 
 Status FileLock::Acquire(const std::string& lockPath, std::chrono::milliseconds wait) {
   Release();
-  const int fd =
-      ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+  // Read-only and readable by all: the file holds nothing, and a lock file
+  // left by a run under another user (sudo) can still be locked.
+  const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
+                        kLockFileMode);
   if (fd < 0) return Status::FromErrno(errno, "open lock " + lockPath);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -30,7 +37,8 @@ Status FileLock::Acquire(const std::string& lockPath, std::chrono::milliseconds 
     return Status::NotAFile(lockPath + " is not a regular file");
   }
   // Made under a narrow umask, the next process of the same user could not open it.
-  if (info.st_uid == ::geteuid() && (info.st_mode & 0777) != 0600) (void)::fchmod(fd, 0600);
+  if (info.st_uid == ::geteuid() && (info.st_mode & 0777) != kLockFileMode)
+    (void)::fchmod(fd, kLockFileMode);
   // Polled rather than blocking, so that a holder that hangs cannot hang us.
   const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {

@@ -20,9 +20,9 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
-  // Takes the exclusive lock on `lockPath` (created 0600 when missing, never
-  // through a link), waiting at most `wait` for another holder to let go.
-  // IoError naming the holder's file when the wait ran out.
+  // Takes the exclusive lock on `lockPath` (created empty, 0644, when
+  // missing; never through a link), waiting at most `wait` for another
+  // holder to let go. IoError naming the file when the wait ran out.
   Status Acquire(const std::string& lockPath, std::chrono::milliseconds wait);
   void Release();
   bool held() const { return fd_ >= 0; }

@@ -15,7 +15,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "bench_folders.h"
 #include "bench_host.h"
@@ -124,15 +127,28 @@ void StoreGetUserConfig(benchmark::State& state) {
   ReadLoop(state, &CQLMSetting::GetUserConfig, kUserKey);
 }
 
-// The same lookup in a plain map of the application family, copied out.
+// Hashes any wide text the same way, so that a map keyed by std::wstring
+// can be looked up by a view without building a key string.
+struct WideHash {
+  using is_transparent = void;
+  std::size_t operator()(std::wstring_view text) const {
+    return std::hash<std::wstring_view>{}(text);
+  }
+};
+
+// The same lookup in a plain map of the application family, copied out. The
+// key arrives as a pointer, as the store's does, and is looked up by view: a
+// peer that built a temporary string at each lookup would flatter the store.
 void MapLookupCopy(benchmark::State& state) {
-  std::unordered_map<std::wstring, std::wstring> map;
+  std::unordered_map<std::wstring, std::wstring, WideHash, std::equal_to<>> map;
   for (const nvcommon::SettingKey& key : nvcommon::AppSettingKeys())
     map.emplace(key.name, key.defaultValue);
   map[kAppKey] = kValueA;
+  const wchar_t* const key = kAppKey;
+  benchmark::DoNotOptimize(key);
   wchar_t buffer[kBufferSize];
   for (auto _ : state) {
-    auto found = map.find(kAppKey);
+    auto found = map.find(std::wstring_view(key));
     std::wmemcpy(buffer, found->second.c_str(), found->second.size() + 1);
     benchmark::DoNotOptimize(buffer);
     benchmark::ClobberMemory();
@@ -198,6 +214,18 @@ void StoreUserWrite(benchmark::State& state) {
   });
 }
 
+// An Apply of ten changed application settings: one save of the file.
+void StoreApplyTen(benchmark::State& state) {
+  StoreLoop(state, [](CQLMSetting& store, bool flip) {
+    store.BeginChanges();
+    for (int i = 0; i < 10; ++i) {
+      const std::wstring key = L"KSBenchApply" + std::to_wstring(i);
+      store.SetAppConfig(key.c_str(), flip ? kValueB : kValueA, 0);
+    }
+    store.CommitChanges();
+  });
+}
+
 // The floor: the bytes of the saved file, written to a temporary file in the
 // same folder, fsync, rename, fsync of the folder; or without the fsyncs.
 void ReplaceFile(const std::filesystem::path& target, const std::string& bytes, bool durable) {
@@ -215,22 +243,40 @@ void ReplaceFile(const std::filesystem::path& target, const std::string& bytes, 
   }
 }
 
-void FloorWrite(benchmark::State& state, const std::filesystem::path& savedFile, bool durable) {
-  const std::string bytes = ReadBytes(savedFile);
-  const std::filesystem::path target =
-      savedFile.parent_path() / ("floor-" + savedFile.filename().string());
-  for (auto _ : state) ReplaceFile(target, bytes, durable);
-  state.counters["bytes"] = static_cast<double>(bytes.size());
+// One durable replacement per file the store saves for the change.
+void FloorWrite(benchmark::State& state, const std::vector<std::filesystem::path>& savedFiles,
+                bool durable) {
+  std::vector<std::pair<std::filesystem::path, std::string>> targets;
+  double bytes = 0;
+  for (const std::filesystem::path& saved : savedFiles) {
+    targets.emplace_back(saved.parent_path() / ("floor-" + saved.filename().string()),
+                         ReadBytes(saved));
+    bytes += static_cast<double>(targets.back().second.size());
+  }
+  for (auto _ : state) {
+    for (const auto& [target, content] : targets) ReplaceFile(target, content, durable);
+  }
+  state.counters["bytes"] = bytes;
+}
+
+// The registry copy of the logged-in user: the one value file of the hive.
+std::filesystem::path RegistryValueFile() {
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(TheWorld().folders.root() / "registry")) {
+    if (entry.is_regular_file() && entry.path().extension() == ".value") return entry.path();
+  }
+  std::abort();
 }
 
 void AppFloorDurable(benchmark::State& state) {
-  FloorWrite(state, TheWorld().folders.dataDir() / "Setting.xml", true);
+  FloorWrite(state, {TheWorld().folders.dataDir() / "Setting.xml"}, true);
 }
 void AppFloorUnsynced(benchmark::State& state) {
-  FloorWrite(state, TheWorld().folders.dataDir() / "Setting.xml", false);
+  FloorWrite(state, {TheWorld().folders.dataDir() / "Setting.xml"}, false);
 }
+// A user write saves the user file and the registry copy: two durable saves.
 void UserFloorDurable(benchmark::State& state) {
-  FloorWrite(state, TheWorld().folders.userDir() / "Setting.ncfg", true);
+  FloorWrite(state, {TheWorld().folders.userDir() / "Setting.ncfg", RegistryValueFile()}, true);
 }
 
 void QSettingsSetValueSync(benchmark::State& state) {
@@ -342,6 +388,8 @@ int main(int argc, char** argv) {
       {"app_write/qsettings", QSettingsSetValueSync},
       {"app_write/sqlite_delete", SqliteUpsertDelete},
       {"app_write/sqlite_wal", SqliteUpsertWal},
+      {"apply_ten/store", StoreApplyTen},
+      {"apply_ten/floor", AppFloorDurable},
       {"user_write/store", StoreUserWrite},
       {"user_write/floor", UserFloorDurable},
       {"login/store", StoreLogin},

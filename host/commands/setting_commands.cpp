@@ -1,5 +1,6 @@
 #include "commands/setting_commands.h"
 
+#include "commands/save_failure.h"
 #include "commands/setting_values.h"
 #include "commands/value_display.h"
 #include "common/str_conv.h"
@@ -42,11 +43,14 @@ int SetOne(const HostOptions& options, qlm::IQLMSetting& settings, const Assignm
   const std::optional<std::wstring> value =
       StoredValue(options.family, key, CStrConv::utf8_2_unicode(assignment.value));
   if (!value) return Fail(err, "cannot set " + assignment.key + ": the value cannot be enciphered");
-  if (options.family == Family::kApplication) {
-    settings.SetAppConfig(key.c_str(), value->c_str(), 0);
-    return kExitOk;
+  const SaveFailureReader failure;
+  const int result = options.family == Family::kApplication
+                         ? settings.SetAppConfig(key.c_str(), value->c_str(), 0)
+                         : settings.SetUserConfig(key.c_str(), value->c_str(), 0);
+  if (result == qlm::kSettingNotSaved) {
+    return Fail(err, "cannot save " + assignment.key + ": " + failure.Reason());
   }
-  if (settings.SetUserConfig(key.c_str(), value->c_str(), 0) != 0) {
+  if (result != 0) {
     return Fail(err, "cannot set " + assignment.key + ": " + NoUserLoaded().message());
   }
   return kExitOk;

@@ -6,16 +6,22 @@
 
 namespace qlm {
 
+// The answer of SetAppConfig and SetUserConfig for a change that was taken
+// (it is in memory and its events were sent) but whose save did not reach
+// the disk; the reason is in the log.
+inline constexpr int kSettingNotSaved = -2;
+
 class IQLMSetting {
  public:
   // 0 when the answer was copied; non-zero (and an empty buffer) when it did not fit.
   virtual int GetAppConfig(const wchar_t* key, wchar_t* buffer, int size,
                            const wchar_t* defaultValue) = 0;
+  // 0, or kSettingNotSaved.
   virtual int SetAppConfig(const wchar_t* key, const wchar_t* value, int reserved) = 0;
   // -1 while no user is loaded; else as GetAppConfig.
   virtual int GetUserConfig(const wchar_t* key, wchar_t* buffer, int size,
                             const wchar_t* defaultValue) = 0;
-  // -1 while no user is loaded; else 0.
+  // -1 while no user is loaded; else 0 or kSettingNotSaved.
   virtual int SetUserConfig(const wchar_t* key, const wchar_t* value, int reserved) = 0;
   // -1 while no user is loaded; 0 when already stored; -1 after storing it.
   virtual int SetTempConfig(int reserved, const wchar_t* key, const wchar_t* value,

@@ -30,13 +30,13 @@ void ShowServiceError(std::string_view resourceKey, bool topmost) {
                  ui::kIconError | ui::kButtonsOk | (topmost ? ui::kTopmost : 0u));
 }
 
-// A user setting of up to a path's length, or the catalogue's default; a
+// A user setting of up to `room` characters, or the catalogue's default; a
 // longer one reads as empty.
-std::wstring ReadUserValue(CQLMSetting& store, int id) {
+std::wstring ReadUserValue(CQLMSetting& store, int id, int room) {
   const nvcommon::SettingKey* key = nvcommon::FindUserKey(id);
   std::wstring value;
   nvcommon::ReadSetting(store, nvcommon::SettingFamily::kUser, key->name, key->defaultValue, value,
-                        kPathBufferSize);
+                        room);
   return value;
 }
 
@@ -109,13 +109,17 @@ void ModuleEventHandler::OnLogin() {
 void ModuleEventHandler::HandUnlockPasswordToLock() {
   // The previous user's password must not lock or unlock this user's client.
   module_.lock->ForgetUnlockPassword();
-  std::wstring password = ReadUserValue(*module_.store, UserKey::KSUnlockPassword);
+  // Read whole: a password cut to a path's length read as empty, which
+  // switched the lock off.
+  std::wstring password =
+      ReadUserValue(*module_.store, UserKey::KSUnlockPassword, nvcommon::kLargestSettingRoom);
   module_.lock->Published().SetUnlockPassword(password.c_str());
   common::SecureWipe(password);
 }
 
 void ModuleEventHandler::EnableSoftwareCadWhenAsked() {
-  const std::wstring value = ReadUserValue(*module_.store, UserKey::KSVNCENABLESOFTWARECAD);
+  const std::wstring value =
+      ReadUserValue(*module_.store, UserKey::KSVNCENABLESOFTWARECAD, kPathBufferSize);
   if (nvcommon::ParseCInteger(value) != 0 && !VISTAHelper::IsSoftwareCadEnabled()) {
     VISTAHelper::Enable_softwareCAD();
   }

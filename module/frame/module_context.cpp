@@ -10,6 +10,8 @@ ModuleContext::~ModuleContext() = default;
 
 qlm::IQLMSetting* ModuleContext::settingStore() const { return store.get(); }
 
+SettingChanges* ModuleContext::settingChanges() const { return store.get(); }
+
 bool ModuleContext::IsManagedSetting(std::wstring_view key) const {
   return store != nullptr && store->IsManagedSetting(key);
 }

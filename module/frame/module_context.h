@@ -31,6 +31,7 @@ class ModuleContext final : public ModuleServices {
   qlm::IAppCore* hostCore() const override { return core; }
   qlm::IQLMSetting* settingStore() const override;
   LockService* lockService() const override { return lock.get(); }
+  SettingChanges* settingChanges() const override;
   bool IsManagedSetting(std::wstring_view key) const override;
   OpenDialogs& openDialogs() override { return dialogs; }
 

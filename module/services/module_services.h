@@ -18,6 +18,7 @@ class CNVDialog;
 namespace qlm_module {
 
 class LockService;
+class SettingChanges;
 
 // Dialogs that a second request must find instead of opening another.
 struct OpenDialogs {
@@ -31,6 +32,9 @@ class ModuleServices {
   // What "setting_interface" publishes.
   virtual qlm::IQLMSetting* settingStore() const = 0;
   virtual LockService* lockService() const = 0;
+  // The store's batch of changes; null without a store (or in a view that
+  // offers none), and writes are then saved one by one.
+  virtual SettingChanges* settingChanges() const { return nullptr; }
   // Whether `key` is centrally managed; false without a store.
   virtual bool IsManagedSetting(std::wstring_view key) const = 0;
   virtual OpenDialogs& openDialogs() = 0;

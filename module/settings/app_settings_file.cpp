@@ -1,11 +1,13 @@
 #include "settings/app_settings_file.h"
 
 #include "common/common_func.h"
+#include "common/file_lock.h"
 #include "common/file_system.h"
 #include "common/markup.h"
 #include "common/str_conv.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
+#include "settings/save_lock.h"
 #include "settings/settings_document.h"
 #include "settings/unreadable_file.h"
 
@@ -13,16 +15,29 @@ namespace {
 
 // A document of another kind counts as unreadable: nothing could be read
 // from it, and nothing saved into it.
-bool LoadSettingsDocument(CMarkup& doc, const std::wstring& path, common::FileSystem& fs) {
-  return doc.Load(path, fs) && IsSettingsDocument(doc);
+common::Status ReadSettingsDocument(CMarkup& doc, const std::wstring& path,
+                                    common::FileSystem& fs) {
+  common::Status read = doc.LoadFrom(path, fs);
+  if (read.ok() && !IsSettingsDocument(doc)) {
+    doc.Document().reset();
+    return common::Status::Corruption("not a settings document");
+  }
+  return read;
 }
 
 }  // namespace
 
 bool AppSettingsFile::Load(SettingMap& settings) {
+  if (path_.empty()) return false;
   CMarkup doc;
-  if (path_.empty() || !LoadSettingsDocument(doc, path_, fileSystem_)) {
-    if (!path_.empty() && fileSystem_.Exists(CStrConv::unicode_2_utf8(path_))) {
+  const common::Status read = ReadSettingsDocument(doc, path_, fileSystem_);
+  if (!read.ok()) {
+    if (MustBeLeftAlone(read)) {
+      QLMFunction::WriteLogFormat(
+          L"Setting.xml cannot be read and is left alone (%s); the "
+          L"defaults apply",
+          read.ToString());
+    } else if (read.code() != common::StatusCode::kNotFound) {
       QLMFunction::WriteLog(L"Setting.xml cannot be read; the defaults apply");
     }
     return false;
@@ -36,20 +51,31 @@ bool AppSettingsFile::Load(SettingMap& settings) {
   return true;
 }
 
-void AppSettingsFile::Save(const SettingMap& settings) {
-  if (path_.empty()) return;
+common::Status AppSettingsFile::Save(const SettingMap& settings, const ChangedKeys& changed) {
+  if (path_.empty()) return common::Status::Ok();
+  common::FileLock lock;
+  common::Status status = LockSavesOf(fileSystem_, path_, lock);
   CMarkup doc;
-  // The document is read back before the map is written into it.
-  if (!LoadSettingsDocument(doc, path_, fileSystem_)) {
-    if (fileSystem_.Exists(CStrConv::unicode_2_utf8(path_)) &&
-        !MoveUnreadableFileAside(fileSystem_, path_)) {
-      return;
+  if (status.ok()) {
+    // What is on disk now, read under the lock: the base of the merge.
+    const common::Status read = ReadSettingsDocument(doc, path_, fileSystem_);
+    if (MustBeLeftAlone(read)) {
+      status = read.Annotated("Setting.xml is left alone");
+    } else if (!read.ok()) {
+      if (read.code() != common::StatusCode::kNotFound &&
+          !MoveUnreadableFileAside(fileSystem_, path_)) {
+        status = common::Status::IoError("the unreadable Setting.xml could not be moved aside");
+      }
+      StartNewSettingsDocument(doc);
     }
-    StartNewSettingsDocument(doc);
   }
-  SetSettingEntries(doc, kAppSection, settings);
-  common::Status status = doc.Save(path_, fileSystem_);
+  if (status.ok()) {
+    const SettingMap merged = MergedOverStored(doc, kAppSection, settings, changed);
+    SetSettingEntries(doc, kAppSection, merged);
+    status = doc.Save(path_, fileSystem_);
+  }
   if (!status.ok()) {
     QLMFunction::WriteLogFormat(L"Save application setting error: %s", status.ToString());
   }
+  return status;
 }

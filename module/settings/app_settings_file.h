@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "common/status.h"
 #include "settings/setting_map.h"
 
 namespace common {
@@ -23,10 +24,14 @@ class AppSettingsFile {
   // Puts the file's entry of every application key into `settings`. False
   // when there is no file or it cannot be read (logged when it exists).
   bool Load(SettingMap& settings);
-  // Writes every entry of `settings` into the file. Entries of keys the
-  // store does not know stay as the file holds them; a file that cannot be
-  // read is moved aside first, and nothing is written when it cannot be.
-  void Save(const SettingMap& settings);
+  // Saves `settings` into the file as it is on disk now, under the lock that
+  // serialises the saves of every process: keys in `changed`, and keys the
+  // file lacks, take the value in memory; the others keep the file's, which
+  // another process may have saved since. Entries of keys the store does not
+  // know stay as the file holds them. A file that does not parse is moved
+  // aside first; one that the rights refuse, or a folder in its place, is
+  // left alone and not saved. OK also when there is no path.
+  common::Status Save(const SettingMap& settings, const ChangedKeys& changed);
 
  private:
   common::FileSystem& fileSystem_;

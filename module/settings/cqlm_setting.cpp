@@ -83,11 +83,15 @@ int CQLMSetting::SetAppConfig(const wchar_t* key, const wchar_t* value, int) {
   // Copies: the map may change while the host handles the events.
   std::wstring name(key);
   std::wstring text(value);
+  if (changesDepth_ > 0) {
+    TakeChange(false, name, text);
+    return 0;
+  }
   appSettings_.insert_or_assign(name, text);
-  Notify(qlm::kEventAppSettingChanged, name, text);
-  if (name == nvcommon::AppKeyName(AppKey::KSAppStartUpMode))
-    Notify(qlm::kEventStartupModeChanged, name, text);
-  appFile_.Save(appSettings_);
+  appChanged_.insert(name);
+  Announce({false, name, text});
+  if (!appFile_.Save(appSettings_, appChanged_).ok()) return qlm::kSettingNotSaved;
+  appChanged_.clear();
   return 0;
 }
 
@@ -106,11 +110,14 @@ int CQLMSetting::SetUserConfig(const wchar_t* key, const wchar_t* value, int) {
   if (it != userSettings_.end() && it->second == value) return 0;
   std::wstring name(key);
   std::wstring text(value);
+  if (changesDepth_ > 0) {
+    TakeChange(true, name, text);
+    return 0;
+  }
   userSettings_.insert_or_assign(name, text);
-  if (name == nvcommon::UserKeyName(UserKey::KSNickBuffer)) PublishNickname(core(), text);
-  Notify(qlm::kEventUserSettingChanged, name, text);
-  SaveUserSettings();
-  return 0;
+  userChanged_.insert(name);
+  Announce({true, name, text});
+  return SaveUserSettings().ok() ? 0 : qlm::kSettingNotSaved;
 }
 
 int CQLMSetting::SetTempConfig(int, const wchar_t* key, const wchar_t* value, int) {
@@ -186,5 +193,6 @@ int CQLMSetting::LoadAppSettings() {
 }
 
 void CQLMSetting::SetProxyPreset(const ProxyPreset& record) {
+  qlm_module::SettingChangesScope together(this);
   ::SetProxyPreset(*this, proxyPreset_, record);
 }

@@ -8,8 +8,11 @@
 // frame's event handler calls its login, logout and quit operations.
 //
 // Threads: none of its own and no locks; callers and the host's event
-// delivery must not enter it concurrently. A failed save is logged, the value
-// stays in memory, and the next accepted write saves again.
+// delivery must not enter it concurrently. Other processes may save the same
+// files: saves are serialised by a lock file and merge this process's changed
+// keys into what is on disk. A failed save is logged and answered with
+// qlm::kSettingNotSaved; the value stays in memory, and the next accepted
+// write saves it again.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,7 @@
 
 #include "qlm/app_core.h"
 #include "qlm/setting.h"
+#include "services/setting_changes.h"
 #include "settings/app_settings_file.h"
 #include "settings/proxy_preset.h"
 #include "settings/setting_map.h"
@@ -38,7 +42,7 @@ class ModuleServices;
 class CMarkup;
 enum class UserSettingsError : int;
 
-class CQLMSetting final : public qlm::IQLMSetting {
+class CQLMSetting final : public qlm::IQLMSetting, public qlm_module::SettingChanges {
  public:
   // The host's command line, as the process was started.
   using CommandLineSource = std::function<std::wstring()>;
@@ -76,6 +80,10 @@ class CQLMSetting final : public qlm::IQLMSetting {
   int ClearSyncSettings() override;
   int IsUserConfigLoaded() override;
 
+  // qlm_module::SettingChanges (setting_changes.cpp)
+  void BeginChanges() override;
+  bool CommitChanges() override;
+
   // Login and logout as the event handler drives them. A login starts with
   // LogIn: the user's folder, the stored copies and the overrides; false,
   // with no user loaded, when the host knows no folder. FinishLogIn takes the
@@ -101,7 +109,8 @@ class CQLMSetting final : public qlm::IQLMSetting {
   bool IsManagedSetting(std::wstring_view key);
 
   ProxyPreset& proxyPreset() { return proxyPreset_; }
-  // Makes `record` the preset and writes the seven proxy settings from it.
+  // Makes `record` the preset and writes the seven proxy settings from it,
+  // saved together (one save of the file, all or nothing).
   void SetProxyPreset(const ProxyPreset& record);
   const std::wstring& appFilePath() const { return appFile_.path(); }
   const std::wstring& userDataDirectory() const { return userDataDirectory_; }
@@ -114,9 +123,28 @@ class CQLMSetting final : public qlm::IQLMSetting {
     std::wstring value;
   };
 
+  // What a change sends once it is saved: its events, and for the nickname
+  // its publication.
+  struct Announcement {
+    bool user;
+    std::wstring key;
+    std::wstring value;
+  };
+  // The values a family had when the changes began, to go back to.
+  struct FamilyBefore {
+    std::vector<std::pair<std::wstring, std::optional<std::wstring>>> values;
+    ChangedKeys changed;
+    bool touched = false;
+  };
+
   bool UserLoaded() const { return !userFilePath_.empty(); }
   qlm::IAppCore* core() const;
   void Notify(int code, const std::wstring& key, const std::wstring& value);
+  // Stores an accepted change and announces it now, or at the commit of the
+  // changes under way (setting_changes.cpp).
+  void TakeChange(bool user, const std::wstring& key, const std::wstring& value);
+  void Announce(const Announcement& change);
+  void Restore(FamilyBefore& before, SettingMap& settings, ChangedKeys& changed);
 
   // Overrides of the installation and the system (configuration_overrides.cpp).
   void ApplyProxyPresetFile();
@@ -128,11 +156,12 @@ class CQLMSetting final : public qlm::IQLMSetting {
   void ResetUserSettings();
   int LoadUserSettings();
   int LoadUserStoredCopy();
-  int SaveUserSettings();
+  // The user file's save (the registry copy's failure is only logged).
+  common::Status SaveUserSettings();
   bool LoadUserFile();
   bool LoadUserRegistry();
   // `doc`: the user's settings as SaveUserSettings built them for both copies.
-  bool SaveUserFile(const CMarkup& doc);
+  common::Status SaveUserFile(const CMarkup& doc);
   bool SaveUserRegistry(const CMarkup& doc);
   // Why there can be no registry copy now, if there cannot.
   std::optional<UserSettingsError> RegistryCopyRefusal() const;
@@ -157,11 +186,17 @@ class CQLMSetting final : public qlm::IQLMSetting {
   std::wstring userFilePath_;
   SettingMap appSettings_;
   SettingMap userSettings_;
+  ChangedKeys appChanged_;
+  ChangedKeys userChanged_;
   SettingMap pendingUserSettings_;
   SettingMap pendingForThisLoad_;  // applied again over the stored copy
   SettingMap tempSettings_;
   ProxyPreset proxyPreset_;
   std::vector<SyncSetting> syncSettings_;
   int userLoaded_ = 0;
+  int changesDepth_ = 0;
+  FamilyBefore appBefore_;
+  FamilyBefore userBefore_;
+  std::vector<Announcement> announcements_;
   std::optional<UserSettingsKey> userKey_;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,3 +16,8 @@ struct WideTextHash {
 };
 
 using SettingMap = std::unordered_map<std::wstring, std::wstring, WideTextHash, std::equal_to<>>;
+
+// The keys this process changed since its last save of their family: a save
+// writes these over what another process may have saved meanwhile, and
+// keeps the file's value of every other key.
+using ChangedKeys = std::set<std::wstring, std::less<>>;

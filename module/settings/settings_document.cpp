@@ -21,3 +21,23 @@ void SetSettingEntries(CMarkup& doc, const wchar_t* section, const SettingMap& s
   for (const auto& [key, value] : settings) entries.emplace_back(&key, &value);
   CommonFunc::SetEntries(doc, section, entries);
 }
+
+SettingMap MergedOverStored(const CMarkup& stored, const wchar_t* section,
+                            const SettingMap& settings, const ChangedKeys& changed) {
+  SettingMap merged;
+  merged.reserve(settings.size());
+  for (const auto& [key, value] : settings) {
+    std::wstring onDisk;
+    if (!changed.contains(key) && CommonFunc::FindEntry(stored, section, key, onDisk)) {
+      merged.emplace(key, std::move(onDisk));
+    } else {
+      merged.emplace(key, value);
+    }
+  }
+  return merged;
+}
+
+bool MustBeLeftAlone(const common::Status& read) {
+  return read.code() == common::StatusCode::kPermissionDenied ||
+         read.code() == common::StatusCode::kNotAFile;
+}

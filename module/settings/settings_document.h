@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/status.h"
 #include "settings/setting_map.h"
 
 class CMarkup;
@@ -28,3 +29,14 @@ void StartNewSettingsDocument(CMarkup& doc);
 // Sets an entry of `section` for every key and value of `settings`, in the
 // map's order, as CommonFunc::SetEntry does one at a time.
 void SetSettingEntries(CMarkup& doc, const wchar_t* section, const SettingMap& settings);
+
+// `settings` merged over what `stored` (the file as another process may
+// have saved it since) holds in `section`: the value in memory for a key in
+// `changed` or absent from the file, the file's value for every other key.
+SettingMap MergedOverStored(const CMarkup& stored, const wchar_t* section,
+                            const SettingMap& settings, const ChangedKeys& changed);
+
+// What a file that cannot be read tells its reader to do: a file that the
+// rights refuse, or something that is no file, is not ours to move aside or
+// replace; one that does not parse is kept aside and replaced.
+bool MustBeLeftAlone(const common::Status& read);

@@ -6,6 +6,7 @@
 #include "common/markup.h"
 #include "common/str_conv.h"
 #include "nvcommon/edition_mode.h"
+#include "settings/unreadable_file.h"
 #include "settings/user_settings_error.h"
 #include "settings/user_settings_key.h"
 
@@ -79,6 +80,13 @@ std::optional<std::string> FormatUserRegistryPath(int mode, std::string_view cor
   return path;
 }
 
+// The save after login replaces a copy that was refused: keep what it held,
+// as an unreadable user file is kept.
+void UserRegistryCopy::MoveAside(const os::RegistryKey& key) {
+  if (std::optional<std::string> file = key.ValueFile(kUserRegistryValueName))
+    MoveUnreadableFileAside(key.fileSystem(), CStrConv::utf8_2_unicode(*file));
+}
+
 bool UserRegistryCopy::Save(const std::string& path, std::string_view document,
                             const UserSettingsKey& key) {
   const std::string hex = EncipherToHex(document, key);
@@ -115,10 +123,12 @@ bool UserRegistryCopy::Load(const std::string& path, const UserSettingsKey& key,
   std::optional<std::string> plain = DecipherFromHex(stored, key);
   if (!plain) {
     LogLoadError(UserSettingsError::kRegistryValueMalformed);
+    MoveAside(*opened);
     return false;
   }
   if (!doc.SetDoc(CStrConv::utf8_2_unicode(*plain))) {
     LogLoadError(UserSettingsError::kRegistryDocumentMalformed);
+    MoveAside(*opened);
     return false;
   }
   return true;

@@ -42,8 +42,10 @@ class UserRegistryCopy {
   // mismatch is only logged, the copy counts as written.
   bool Save(const std::string& path, std::string_view document, const UserSettingsKey& key);
   // Reads and deciphers the copy under `path` into `doc`.
+  // A copy that is refused as malformed is moved aside.
   bool Load(const std::string& path, const UserSettingsKey& key, CMarkup& doc);
 
  private:
+  static void MoveAside(const os::RegistryKey& key);
   os::RegistryHive hive_;
 };

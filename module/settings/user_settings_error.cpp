@@ -6,6 +6,16 @@ void LogSaveError(UserSettingsError error) {
   QLMFunction::WriteLogFormat(L"Save user setting error %d", static_cast<int>(error));
 }
 
+void LogSaveError(UserSettingsError error, const common::Status& cause) {
+  QLMFunction::WriteLogFormat(L"Save user setting error %d: %s", static_cast<int>(error),
+                              cause.ToString());
+}
+
+void LogLoadError(UserSettingsError error, const common::Status& cause) {
+  QLMFunction::WriteLogFormat(L"Load user setting error %d: %s", static_cast<int>(error),
+                              cause.ToString());
+}
+
 void LogLoadError(UserSettingsError error) {
   QLMFunction::WriteLogFormat(L"Load user setting error %d", static_cast<int>(error));
 }

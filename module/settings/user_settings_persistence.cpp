@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/common_func.h"
+#include "common/file_lock.h"
 #include "common/markup.h"
 #include "common/str_conv.h"
 #include "nvcommon/qlm_function.h"
@@ -14,15 +15,6 @@
 #include "settings/settings_document.h"
 #include "settings/user_settings_error.h"
 
-namespace {
-
-void WriteUserDocument(CMarkup& doc, const SettingMap& settings) {
-  StartNewSettingsDocument(doc);
-  SetSettingEntries(doc, kUserSection, settings);
-}
-
-}  // namespace
-
 void CQLMSetting::ResetUserSettings() {
   userKey_.reset();
   userSettings_.clear();
@@ -30,7 +22,11 @@ void CQLMSetting::ResetUserSettings() {
     const nvcommon::SettingKey* key = nvcommon::FindUserKey(id);
     userSettings_.insert_or_assign(key->name, key->defaultValue);
   }
-  for (const auto& [key, value] : pendingUserSettings_) userSettings_.insert_or_assign(key, value);
+  userChanged_.clear();
+  for (const auto& [key, value] : pendingUserSettings_) {
+    userSettings_.insert_or_assign(key, value);
+    userChanged_.insert(key);
+  }
   pendingForThisLoad_ = std::move(pendingUserSettings_);
   pendingUserSettings_.clear();
 }
@@ -63,18 +59,48 @@ int CQLMSetting::LoadUserStoredCopy() {
   return 0;
 }
 
-int CQLMSetting::SaveUserSettings() {
+common::Status CQLMSetting::SaveUserSettings() {
   if (!UserLoaded()) {
     LogSaveError(UserSettingsError::kNoUserFile);
-    return 0;
+    return common::Status::InvalidArgument("no user is loaded");
   }
-  // Both copies hold the same document: it is built once per save.
+  std::optional<UserSettingsKey> key = UserKey();
+  if (!key) {
+    LogSaveError(UserSettingsError::kKeyNotMade);
+    return common::Status::IoError("the user key cannot be made");
+  }
+  // Read, merged and written under the lock, so that a save of another
+  // process in between can neither be lost nor lose this one. Without the
+  // lock the user file is not written; the registry copy still is.
+  common::FileLock lock;
+  common::Status saved = userFile_.LockSaves(userFilePath_, lock);
+  CMarkup stored;
+  if (saved.ok()) {
+    const common::Status read = userFile_.Read(userFilePath_, *key, stored);
+    if (MustBeLeftAlone(read)) {
+      saved = read.Annotated("Setting.ncfg is left alone");
+    } else if (!read.ok() && read.code() != common::StatusCode::kNotFound) {
+      userFile_.MoveAside(userFilePath_);
+    }
+  }
+  // Both copies hold the same document: it is built once per save. It is a
+  // new one, so that what no longer belongs to the user's settings (entries
+  // of keys not read back at login) goes.
   CMarkup doc;
-  WriteUserDocument(doc, userSettings_);
-  if (SaveUserFile(doc)) QLMFunction::WriteLog(1, L"Save user setting to file succeed");
-  if (!SaveUserRegistry(doc)) return 0;
-  QLMFunction::WriteLog(1, L"Save user setting to reg succeed");
-  return 1;
+  StartNewSettingsDocument(doc);
+  SetSettingEntries(doc, kUserSection,
+                    MergedOverStored(stored, kUserSection, userSettings_, userChanged_));
+  if (saved.ok()) {
+    saved = SaveUserFile(doc);
+    if (saved.ok()) {
+      userChanged_.clear();
+      QLMFunction::WriteLog(1, L"Save user setting to file succeed");
+    }
+  } else {
+    LogSaveError(UserSettingsError::kFileNotWritten, saved);
+  }
+  if (SaveUserRegistry(doc)) QLMFunction::WriteLog(1, L"Save user setting to reg succeed");
+  return saved;
 }
 
 bool CQLMSetting::LoadUserFile() {
@@ -91,15 +117,11 @@ bool CQLMSetting::LoadUserFile() {
   return true;
 }
 
-bool CQLMSetting::SaveUserFile(const CMarkup& doc) {
-  if (!UserLoaded()) {
-    LogSaveError(UserSettingsError::kNoUserFile);
-    return false;
-  }
+common::Status CQLMSetting::SaveUserFile(const CMarkup& doc) {
   std::optional<UserSettingsKey> key = UserKey();
   if (!key) {
     LogSaveError(UserSettingsError::kKeyNotMade);
-    return false;
+    return common::Status::IoError("the user key cannot be made");
   }
   return userFile_.Save(userFilePath_, *key, doc);
 }

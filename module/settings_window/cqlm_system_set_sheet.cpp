@@ -14,6 +14,8 @@
 #include "nvcommon/setting_catalogue.h"
 #include "os/environment.h"
 #include "qlm/events.h"
+#include "services/lock_service.h"
+#include "services/setting_changes.h"
 #include "settings_window/cqlm_system_set.h"
 #include "ui/native_window.h"
 #include "ui/runtime.h"
@@ -118,6 +120,16 @@ void CQLMSystemSetSheet::RefreshStatePage() {
 void CQLMSystemSetSheet::PostSettingsReceived() {
   QMetaObject::invokeMethod(
       messages_.get(), [this] { OnSettingsReceived(); }, Qt::QueuedConnection);
+}
+
+bool CQLMSystemSetSheet::Apply() {
+  qlm_module::SettingChangesScope together(services_.settingChanges());
+  // What the pages before a refusing one applied is saved as well.
+  const bool applied = ui::PropertySheet::Apply();
+  if (together.Commit()) return applied;
+  ui::MessageBox(GetWindow(), QLMFunction::GetDefineString("Msg_Setting_Not_Saved"),
+                 QLMFunction::GetDefineString("Notify"), ui::kIconError | ui::kButtonsOk);
+  return false;
 }
 
 int CQLMSystemSetSheet::OnSettingsReceived() {

@@ -46,6 +46,10 @@ class CQLMSystemSetSheet final : public ui::PropertySheet {
   // A second message while the notice is on screen is ignored. 0.
   int OnSettingsReceived();
 
+  // Every page's changes are saved together, once per file, after all pages
+  // applied; when a save fails, the user is told once and no value changed.
+  bool Apply() override;
+
   bool loggedIn() const { return loggedIn_; }
   // The page object of table row `row`.
   CNVSPropertyPage* PageOfRow(std::size_t row) const;

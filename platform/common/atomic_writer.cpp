@@ -1,7 +1,11 @@
 // Whole-file replacement that never leaves a half-written file behind.
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "common/file_system.h"
 
@@ -24,11 +28,25 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
+// Whether the process that named a temporary file "<prefix><pid>-<n>" may
+// still be writing it: another process saving the same file right now, or
+// another thread of this one.
+bool WriterMayBeAlive(std::string_view suffix) {
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(suffix.data(), suffix.data() + suffix.size(), pid);
+  if (error != std::errc() || end == suffix.data() || pid <= 0) return false;
+  if (pid == ::getpid()) return true;
+  return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
 // Temporary files of a save that was killed half-way would otherwise pile up.
+// Those of a live writer stay: removing one would make its rename fail.
 void RemoveLeftovers(FileSystem& fs, const PathParts& parts) {
   const std::string prefix = "." + parts.name + ".tmp-";
   for (const std::string& entry : fs.List(parts.dir)) {
-    if (entry.compare(0, prefix.size(), prefix) == 0) fs.Remove(Join(parts.dir, entry));
+    if (entry.compare(0, prefix.size(), prefix) != 0) continue;
+    if (WriterMayBeAlive(std::string_view(entry).substr(prefix.size()))) continue;
+    fs.Remove(Join(parts.dir, entry));
   }
 }
 

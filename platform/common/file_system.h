@@ -4,6 +4,7 @@
 // Paths are UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,14 +13,22 @@
 
 namespace common {
 
+// No file this product reads is anywhere near this size; a larger one (a
+// sparse file, a runaway save) is refused as unreadable rather than read.
+inline constexpr std::size_t kMaxReadableFileSize = std::size_t{16} * 1024 * 1024;
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
+  // The whole content of the regular file `path`, read as ReadRegularFile
+  // does with FinalLink::kRefuse: the files read through the seam are the
+  // product's own, where a link can only have been planted.
   virtual Status ReadFile(const std::string& path, std::string& bytes) = 0;
   virtual bool Exists(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
-  // Creates `path`, failing when it exists; fills `fd`.
+  // Creates `path` with exactly `mode` (the umask takes nothing), failing
+  // when it exists; fills `fd`.
   virtual Status CreateNew(const std::string& path, int mode, int& fd) = 0;
   virtual Status Write(int fd, std::string_view bytes) = 0;
   virtual Status Sync(int fd) = 0;
@@ -27,7 +36,8 @@ class FileSystem {
   virtual Status Rename(const std::string& from, const std::string& to) = 0;
   virtual Status SyncDirectory(const std::string& dir) = 0;
   virtual Status Remove(const std::string& path) = 0;
-  // Creates missing folders of `dir` with `mode`; existing ones are kept.
+  // Creates missing folders of `dir` with exactly `mode`; existing ones are
+  // kept as they are.
   virtual Status MakeDirectories(const std::string& dir, int mode) = 0;
   // Names (not paths) of the entries of `dir`; empty when unreadable.
   virtual std::vector<std::string> List(const std::string& dir) = 0;
@@ -36,11 +46,23 @@ class FileSystem {
 // The operating system's file system. Lives for the whole process.
 FileSystem& RealFileSystem();
 
+enum class FinalLink {
+  kRefuse,  // a link as the last component is refused (NotAFile)
+  kFollow,  // installed files: a package may well link them elsewhere
+};
+
+// Reads `path` whole without ever blocking or exhausting memory: a FIFO,
+// device, socket or folder gives NotAFile, a file over kMaxReadableFileSize
+// Corruption, missing rights PermissionDenied, a missing file NotFound.
+// `bytes` is empty unless the result is OK.
+Status ReadRegularFile(const std::string& path, std::string& bytes, FinalLink link);
+
 // Replaces `path` with `bytes` so that a crash at any moment leaves either the
 // old or the new content: a temporary file in the same folder, write, fsync,
 // rename, fsync of the folder. On failure the temporary file is removed and
 // the previous file is intact. Leftover temporary files of `path` from an
-// earlier, killed save are removed first. The folder is created (0700) when
+// earlier, killed save are removed first; those of a process (or thread)
+// that is still alive are not. The folder is created (0700) when
 // missing; the file gets `mode`.
 Status WriteFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes,
                            int mode = 0600);

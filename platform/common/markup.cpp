@@ -1,6 +1,8 @@
 #include "common/markup.h"
 
-#include <sstream>
+#include <algorithm>
+#include <new>
+#include <vector>
 
 #include "common/str_conv.h"
 
@@ -13,9 +15,54 @@ constexpr unsigned kParseOptions =
     (pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single) &
     ~pugi::parse_eol;
 
-// Indentation goes only between elements: pugixml writes a single text
-// child inline, so an entry's text is never altered.
-constexpr unsigned kFormatOptions = pugi::format_indent;
+// The text is written raw; the layout (a line for the declaration, the
+// root, each section and each entry) is added as text between elements.
+constexpr unsigned kFormatOptions = pugi::format_raw;
+constexpr const char* kIndent = "  ";
+// The root is level 1, its sections 2, their entries 3: what lies deeper is
+// written as it stands, so that a deeply nested element kept from the file
+// does not grow by its depth squared at every save.
+constexpr int kLaidOutLevels = 2;
+
+bool HoldsOnlyMarkup(pugi::xml_node node) {
+  if (!node.first_child()) return false;
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) return false;
+  }
+  return true;
+}
+
+// Puts each child of `node` (at `level`, 0 the document) on a line of its
+// own, indented by its level. Elements with text of their own stay as they are.
+void LayOut(pugi::xml_node node, int level) {
+  if (level > kLaidOutLevels || !HoldsOnlyMarkup(node)) return;
+  std::vector<pugi::xml_node> children(node.children().begin(), node.children().end());
+  std::string before = "\n";
+  for (int i = 0; i < level; ++i) before += kIndent;
+  for (pugi::xml_node child : children) {
+    if (level == 0) {
+      node.insert_child_after(pugi::node_pcdata, child).set_value("\n");
+    } else {
+      node.insert_child_before(pugi::node_pcdata, child).set_value(before.c_str());
+    }
+    if (child.type() == pugi::node_element) LayOut(child, level + 1);
+  }
+  if (level > 0) {
+    node.append_child(pugi::node_pcdata).set_value(before.substr(0, before.size() - 2).c_str());
+  }
+}
+
+int DepthOf(const pugi::xml_document& doc) {
+  struct Deepest : pugi::xml_tree_walker {
+    int deepest = 0;
+    bool for_each(pugi::xml_node&) override {
+      deepest = std::max(deepest, depth() + 1);
+      return true;
+    }
+  } walker;
+  const_cast<pugi::xml_document&>(doc).traverse(walker);
+  return walker.deepest;
+}
 
 bool HasOneRootElement(const pugi::xml_document& doc) {
   int elements = 0;
@@ -28,7 +75,7 @@ bool HasOneRootElement(const pugi::xml_document& doc) {
 bool Parse(pugi::xml_document& doc, std::string_view bytes, pugi::xml_encoding encoding) {
   pugi::xml_parse_result result =
       doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, encoding);
-  if (!result || !HasOneRootElement(doc)) {
+  if (!result || !HasOneRootElement(doc) || DepthOf(doc) > CMarkup::kMaxDepth) {
     doc.reset();
     return false;
   }
@@ -45,17 +92,123 @@ bool Parse(pugi::xml_document& doc, std::string_view bytes, pugi::xml_encoding e
   return true;
 }
 
+// Collects the output, stopping at the first chunk that does not fit.
+class TextWriter final : public pugi::xml_writer {
+ public:
+  explicit TextWriter(std::string& text) : text_(text) {}
+  void write(const void* data, std::size_t size) override {
+    if (failed_) return;
+    if (text_.size() + size > common::kMaxReadableFileSize) {
+      failed_ = true;
+      return;
+    }
+    try {
+      text_.append(static_cast<const char*>(data), size);
+    } catch (const std::bad_alloc&) {
+      failed_ = true;
+    }
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  std::string& text_;
+  bool failed_ = false;
+};
+
+bool PrintLaidOut(const pugi::xml_document& doc, std::string& text) {
+  text.clear();
+  TextWriter writer(text);
+  doc.save(writer, "", kFormatOptions, pugi::encoding_utf8);
+  if (writer.failed()) text.clear();
+  return !writer.failed();
+}
+
+// `doc` with its layout, printed from a copy: the document itself keeps
+// only what was read or set.
+bool Print(const pugi::xml_document& doc, std::string& text) {
+  pugi::xml_document copy;
+  copy.reset(doc);
+  LayOut(copy, 0);
+  return PrintLaidOut(copy, text);
+}
+
+// pugixml writes a CR of text content as it is, and a reader that
+// normalises line ends turns CR LF into LF. The CRs are swapped for a mark
+// that the printed text does not hold yet, which then becomes "&#13;".
+// Attributes escape CR already; comments and CDATA cannot, and keep theirs.
+std::string UnusedMark(std::string_view printed) {
+  for (char32_t mark = 0xE000; mark <= 0xF8FF; ++mark) {
+    std::string utf8 = CStrConv::unicode_2_utf8(std::wstring(1, static_cast<wchar_t>(mark)));
+    if (printed.find(utf8) == std::string_view::npos) return utf8;
+  }
+  return {};
+}
+
+bool PrintWithEscapedCarriageReturns(const pugi::xml_document& doc, std::string& text) {
+  const std::string mark = UnusedMark(text);
+  if (mark.empty()) return false;
+  pugi::xml_document copy;
+  copy.reset(doc);
+  struct Marker : pugi::xml_tree_walker {
+    const std::string* mark;
+    bool for_each(pugi::xml_node& node) override {
+      if (node.type() != pugi::node_pcdata) return true;
+      std::string value = node.value();
+      if (value.find('\r') == std::string::npos) return true;
+      std::string marked;
+      for (char c : value) {
+        if (c == '\r') {
+          marked += *mark;
+        } else {
+          marked += c;
+        }
+      }
+      node.set_value(marked.c_str());
+      return true;
+    }
+  } marker;
+  marker.mark = &mark;
+  copy.traverse(marker);
+  std::string marked;
+  if (!Print(copy, marked)) return false;
+  std::string escaped;
+  try {
+    escaped.reserve(marked.size());
+    for (std::size_t at = 0; at < marked.size();) {
+      if (marked.compare(at, mark.size(), mark) == 0) {
+        escaped += "&#13;";
+        at += mark.size();
+      } else {
+        escaped += marked[at++];
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (escaped.size() > common::kMaxReadableFileSize) return false;
+  text = std::move(escaped);
+  return true;
+}
+
 }  // namespace
 
 bool CMarkup::Load(const std::wstring& path) { return Load(path, common::RealFileSystem()); }
 
 bool CMarkup::Load(const std::wstring& path, common::FileSystem& fs) {
+  return LoadFrom(path, fs).ok();
+}
+
+common::Status CMarkup::LoadFrom(const std::wstring& path, common::FileSystem& fs) {
+  const std::string file = CStrConv::unicode_2_utf8(path);
   std::string bytes;
-  if (!fs.ReadFile(CStrConv::unicode_2_utf8(path), bytes).ok()) {
+  common::Status read = fs.ReadFile(file, bytes);
+  if (!read.ok()) {
     doc_.reset();
-    return false;
+    return read;
   }
-  return Parse(doc_, bytes, pugi::encoding_auto);
+  if (!Parse(doc_, bytes, pugi::encoding_auto))
+    return common::Status::Corruption(file + " is not a well-formed document");
+  return common::Status::Ok();
 }
 
 bool CMarkup::Save(const std::wstring& path, int mode) const {
@@ -63,7 +216,10 @@ bool CMarkup::Save(const std::wstring& path, int mode) const {
 }
 
 common::Status CMarkup::Save(const std::wstring& path, common::FileSystem& fs, int mode) const {
-  return common::WriteFileAtomically(fs, CStrConv::unicode_2_utf8(path), GetDocUtf8(), mode);
+  std::string text;
+  common::Status serialized = Serialize(text);
+  if (!serialized.ok()) return serialized;
+  return common::WriteFileAtomically(fs, CStrConv::unicode_2_utf8(path), text, mode);
 }
 
 bool CMarkup::SetDoc(const std::wstring& text) {
@@ -75,8 +231,18 @@ bool CMarkup::SetDocUtf8(std::string_view text) { return Parse(doc_, text, pugi:
 std::wstring CMarkup::GetDoc() const { return CStrConv::utf8_2_unicode(GetDocUtf8()); }
 
 std::string CMarkup::GetDocUtf8() const {
-  if (!doc_.first_child()) return {};
-  std::ostringstream out;
-  doc_.save(out, "  ", kFormatOptions, pugi::encoding_utf8);
-  return out.str();
+  std::string text;
+  return Serialize(text).ok() ? text : std::string();
+}
+
+common::Status CMarkup::Serialize(std::string& text) const {
+  text.clear();
+  if (!doc_.first_child()) return common::Status::Ok();
+  bool printed = Print(doc_, text);
+  if (printed && text.find('\r') != std::string::npos)
+    printed = PrintWithEscapedCarriageReturns(doc_, text);
+  if (printed) return common::Status::Ok();
+  text.clear();
+  // Written, a cut text would be taken for the whole document.
+  return common::Status::IoError("the document could not be written out whole");
 }

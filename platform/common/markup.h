@@ -9,18 +9,30 @@
 
 class CMarkup {
  public:
+  // A document nested deeper than this is refused as not well-formed: no
+  // settings file comes near it, and each level costs every later save.
+  static constexpr int kMaxDepth = 256;
+
   CMarkup() = default;
   // False when the file is missing or not well-formed; the document is then empty.
   bool Load(const std::wstring& path);
   bool Load(const std::wstring& path, common::FileSystem& fs);
+  // The same, telling why: the read's own failure (NotFound, PermissionDenied,
+  // NotAFile, ...), or Corruption when the bytes are not one document.
+  common::Status LoadFrom(const std::wstring& path, common::FileSystem& fs);
   bool Save(const std::wstring& path, int mode = 0600) const;
   common::Status Save(const std::wstring& path, common::FileSystem& fs, int mode = 0600) const;
   // False when `text` is not well-formed; the document is then empty.
   bool SetDoc(const std::wstring& text);
   bool SetDocUtf8(std::string_view text);
-  // The document text.
+  // The document text; empty when Serialize fails.
   std::wstring GetDoc() const;
   std::string GetDocUtf8() const;
+  // The UTF-8 text into `text`. A CR in text content is written "&#13;",
+  // so that a reader that normalises line ends still gets it back. Fails
+  // (and leaves `text` empty) when memory runs out or the text would be
+  // larger than any file the product reads back.
+  common::Status Serialize(std::string& text) const;
 
   pugi::xml_document& Document() { return doc_; }
   const pugi::xml_document& Document() const { return doc_; }

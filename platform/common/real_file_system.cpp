@@ -12,27 +12,21 @@
 namespace common {
 namespace {
 
+// Gives a folder just made `mode` whatever the umask took from it, through
+// a descriptor so that nothing swapped in at the name is changed instead.
+Status SetFolderMode(const std::string& dir, int mode) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return Status::FromErrno(errno, "open folder " + dir);
+  const int error = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 ? 0 : errno;
+  ::close(fd);
+  if (error != 0) return Status::FromErrno(error, "chmod " + dir);
+  return Status::Ok();
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
   Status ReadFile(const std::string& path, std::string& bytes) override {
-    bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Status::FromErrno(errno, "open " + path);
-    char chunk[65536];
-    for (;;) {
-      ssize_t got = ::read(fd, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        Status status = Status::FromErrno(errno, "read " + path);
-        ::close(fd);
-        bytes.clear();
-        return status;
-      }
-      if (got == 0) break;
-      bytes.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return Status::Ok();
+    return ReadRegularFile(path, bytes, FinalLink::kRefuse);
   }
 
   bool Exists(const std::string& path) override {
@@ -50,6 +44,15 @@ class PosixFileSystem final : public FileSystem {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                 static_cast<mode_t>(mode));
     if (fd < 0) return Status::FromErrno(errno, "create " + path);
+    // The umask must not decide who reads a file of settings or secrets, nor
+    // make one that its owner cannot read back.
+    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+      Status status = Status::FromErrno(errno, "chmod " + path);
+      ::close(fd);
+      ::unlink(path.c_str());
+      fd = -1;
+      return status;
+    }
     return Status::Ok();
   }
 
@@ -107,7 +110,11 @@ class PosixFileSystem final : public FileSystem {
     while (end != std::string::npos) {
       end = dir.find('/', end + 1);
       std::string part = dir.substr(0, end);
-      if (part.empty() || ::mkdir(part.c_str(), static_cast<mode_t>(mode)) == 0) continue;
+      if (part.empty()) continue;
+      if (::mkdir(part.c_str(), static_cast<mode_t>(mode)) == 0) {
+        if (Status set = SetFolderMode(part, mode); !set.ok()) return set;
+        continue;
+      }
       if (errno == EEXIST && IsDirectory(part)) continue;
       return Status::FromErrno(errno, "mkdir " + part);
     }

@@ -13,6 +13,11 @@ Status Status::FromErrno(int error, const std::string& what) {
       return NoSpace(std::move(message));
     case ENOENT:
       return NotFound(std::move(message));
+    case EACCES:
+    case EPERM:
+      return PermissionDenied(std::move(message));
+    case EISDIR:
+      return NotAFile(std::move(message));
     default:
       return IoError(std::move(message));
   }
@@ -37,6 +42,12 @@ std::string Status::ToString() const {
       break;
     case StatusCode::kInvalidArgument:
       name = "Invalid argument";
+      break;
+    case StatusCode::kPermissionDenied:
+      name = "Permission denied";
+      break;
+    case StatusCode::kNotAFile:
+      name = "Not a file";
       break;
   }
   return message_.empty() ? std::string(name) : std::string(name) + ": " + message_;

@@ -13,6 +13,11 @@ enum class StatusCode {
   kIoError,     // the system refused (message says which call)
   kNoSpace,     // ENOSPC or EDQUOT
   kInvalidArgument,
+  // Something is there but is not ours to read or replace: the rights refuse
+  // it, or a folder (or another non-file) stands where a file should be.
+  // Unlike kCorruption, the caller leaves it where it is.
+  kPermissionDenied,
+  kNotAFile,
 };
 
 class Status {
@@ -30,8 +35,19 @@ class Status {
   static Status InvalidArgument(std::string message) {
     return {StatusCode::kInvalidArgument, std::move(message)};
   }
+  static Status PermissionDenied(std::string message) {
+    return {StatusCode::kPermissionDenied, std::move(message)};
+  }
+  static Status NotAFile(std::string message) {
+    return {StatusCode::kNotAFile, std::move(message)};
+  }
   // From an errno value of the call named in `what`.
   static Status FromErrno(int error, const std::string& what);
+
+  // The same kind, its message preceded by `context` ("context: message").
+  Status Annotated(const std::string& context) const {
+    return {code_, message_.empty() ? context : context + ": " + message_};
+  }
 
   bool ok() const { return code_ == StatusCode::kOk; }
   StatusCode code() const { return code_; }

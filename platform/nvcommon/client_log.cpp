@@ -2,6 +2,7 @@
 // lines of several threads or processes never interleave, and in the file
 // (not in a buffer of ours) when the call returns.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,15 +35,34 @@ std::string Timestamp() {
 }
 
 // One call is one line: a line break inside the text would start a line
-// that looks like a log line of its own.
+// that looks like a log line of its own, and other control characters can
+// hide or rewrite text on the terminal that shows the log.
+void AppendEscaped(std::wstring& line, wchar_t c) {
+  constexpr wchar_t kDigits[] = L"0123456789abcdef";
+  if (c == L'\n') {
+    line += L"\\n";
+  } else if (c == L'\r') {
+    line += L"\\r";
+  } else if (c <= 0xFF) {
+    line += L"\\x";
+    line += kDigits[(c >> 4) & 0xF];
+    line += kDigits[c & 0xF];
+  } else {
+    line += L"\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) line += kDigits[(c >> shift) & 0xF];
+  }
+}
+
+bool IsControl(wchar_t c) {
+  return (c < 0x20 && c != L'\t') || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
 std::wstring OneLine(std::wstring_view text) {
   std::wstring line;
   line.reserve(text.size());
   for (wchar_t c : text) {
-    if (c == L'\n') {
-      line += L"\\n";
-    } else if (c == L'\r') {
-      line += L"\\r";
+    if (IsControl(c)) {
+      AppendEscaped(line, c);
     } else {
       line += c;
     }
@@ -50,8 +70,27 @@ std::wstring OneLine(std::wstring_view text) {
   return line;
 }
 
+// Appends only to a regular file of that name: a link planted there would
+// make a privileged run write into whatever it points to, and a FIFO would
+// block the caller. A new log gets 0600 whatever the umask.
 int OpenForAppend(const std::string& path) {
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  int fd = ::open(path.c_str(), kFlags);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) (void)::fchmod(fd, 0600);
+    // Another process made it in between: append to theirs.
+    else if (errno == EEXIST)
+      fd = ::open(path.c_str(), kFlags);
+  }
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
 }
 
 void AppendLine(const std::string& path, const std::string& line) {

@@ -16,7 +16,7 @@ std::string ProductConfigurationPath() { return os::AppDirectory() + "Data/NVSet
 
 std::optional<std::wstring> ProductConfigurationValue(std::wstring_view name) {
   std::string bytes;
-  if (!common::RealFileSystem().ReadFile(ProductConfigurationPath(), bytes).ok())
+  if (!common::ReadRegularFile(ProductConfigurationPath(), bytes, common::FinalLink::kFollow).ok())
     return std::nullopt;
   // The profile reader answers a default for an absent entry; only an absent
   // entry can answer two different defaults.

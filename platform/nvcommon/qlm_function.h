@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/status.h"
 #include "nvcommon/log_format.h"
 #include "qlm/app_core.h"
 
@@ -100,6 +101,14 @@ bool SaveXMLEncrypt(const CMarkup& doc, const std::wstring& path, const unsigned
                     int keyLength, common::FileSystem& fs);
 bool LoadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char* key, int keyLength,
                     common::FileSystem& fs);
+// LoadEncryptXML telling why: the read's own failure (NotFound,
+// PermissionDenied, NotAFile, ...), or Corruption when the bytes do not
+// authenticate or hold no document; InvalidArgument for a short key.
+common::Status ReadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char* key,
+                              int keyLength, common::FileSystem& fs);
+// SaveXMLEncrypt telling why it failed.
+common::Status WriteEncryptXML(const CMarkup& doc, const std::wstring& path,
+                               const unsigned char* key, int keyLength, common::FileSystem& fs);
 // The launch parameter cipher: lower-case hex of nonce, ciphertext and tag
 // under LaunchParamKey. Anything else deciphers to the empty text.
 std::string NVDecrypt(std::string_view hex, int reserved = 0);

@@ -92,7 +92,8 @@ const StringTables& TablesLocked(LibraryTexts& texts) {
   const FileIdentity identity = IdentityOf(path);
   if (texts.loaded && path == texts.path && identity == texts.identity) return texts.tables;
   std::string bytes;
-  if (!identity.exists || !common::RealFileSystem().ReadFile(path, bytes).ok()) bytes.clear();
+  if (!identity.exists || !common::ReadRegularFile(path, bytes, common::FinalLink::kFollow).ok())
+    bytes.clear();
   texts.tables = ParseStringTables(bytes);
   texts.path = path;
   texts.identity = identity;

@@ -52,11 +52,18 @@ bool SaveXMLEncrypt(const CMarkup& doc, const std::wstring& path, const unsigned
 
 bool SaveXMLEncrypt(const CMarkup& doc, const std::wstring& path, const unsigned char* key,
                     int keyLength, common::FileSystem& fs) {
+  return WriteEncryptXML(doc, path, key, keyLength, fs).ok();
+}
+
+common::Status WriteEncryptXML(const CMarkup& doc, const std::wstring& path,
+                               const unsigned char* key, int keyLength, common::FileSystem& fs) {
   std::optional<nvcommon::AesKey> fileKey = FileKey(key, keyLength);
-  if (!fileKey) return false;
-  std::optional<std::string> sealed = nvcommon::SealSettingsDocument(doc.GetDocUtf8(), *fileKey);
-  if (!sealed) return false;
-  return common::WriteFileAtomically(fs, CStrConv::unicode_2_utf8(path), *sealed, 0600).ok();
+  if (!fileKey) return common::Status::InvalidArgument("no key for the settings file");
+  std::string plain;
+  if (common::Status serialized = doc.Serialize(plain); !serialized.ok()) return serialized;
+  std::optional<std::string> sealed = nvcommon::SealSettingsDocument(plain, *fileKey);
+  if (!sealed) return common::Status::IoError("no random nonce for the settings file");
+  return common::WriteFileAtomically(fs, CStrConv::unicode_2_utf8(path), *sealed, 0600);
 }
 
 bool LoadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char* key,
@@ -66,14 +73,24 @@ bool LoadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char*
 
 bool LoadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char* key, int keyLength,
                     common::FileSystem& fs) {
+  return ReadEncryptXML(doc, path, key, keyLength, fs).ok();
+}
+
+common::Status ReadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char* key,
+                              int keyLength, common::FileSystem& fs) {
   doc.Document().reset();
   std::optional<nvcommon::AesKey> fileKey = FileKey(key, keyLength);
+  if (!fileKey) return common::Status::InvalidArgument("no key for the settings file");
+  const std::string file = CStrConv::unicode_2_utf8(path);
   std::string bytes;
+  common::Status read = fs.ReadFile(file, bytes);
+  if (!read.ok()) return read;
   std::string plain;
-  if (!fileKey || !fs.ReadFile(CStrConv::unicode_2_utf8(path), bytes).ok() ||
-      !nvcommon::OpenSettingsDocument(bytes, *fileKey, plain))
-    return false;
-  return doc.SetDocUtf8(plain);
+  if (!nvcommon::OpenSettingsDocument(bytes, *fileKey, plain))
+    return common::Status::Corruption(file + " does not authenticate");
+  if (!doc.SetDocUtf8(plain))
+    return common::Status::Corruption(file + " holds no well-formed document");
+  return common::Status::Ok();
 }
 
 }  // namespace QLMFunction

@@ -85,7 +85,8 @@ bool FlagVariable(const char* name) { return Variable(name) == "1"; }
 
 std::wstring ProcessCommandLine() {
   std::string bytes;
-  if (!common::RealFileSystem().ReadFile("/proc/self/cmdline", bytes).ok()) return {};
+  if (!common::ReadRegularFile("/proc/self/cmdline", bytes, common::FinalLink::kFollow).ok())
+    return {};
   // Arguments end with NUL each; the last one's NUL is not a separator.
   if (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
   for (char& c : bytes) {

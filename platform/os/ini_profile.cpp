@@ -104,7 +104,7 @@ std::wstring_view WithoutQuotes(std::wstring_view value) {
 
 std::string ReadOrEmpty(const std::string& path) {
   std::string bytes;
-  if (!common::RealFileSystem().ReadFile(path, bytes).ok()) bytes.clear();
+  if (!common::ReadRegularFile(path, bytes, common::FinalLink::kFollow).ok()) bytes.clear();
   return bytes;
 }
 

@@ -65,6 +65,12 @@ common::Status RegistryKey::SetString(std::string_view name, std::string_view da
                                      0600);
 }
 
+std::optional<std::string> RegistryKey::ValueFile(std::string_view name) const {
+  std::optional<std::string> file = EscapeRegistryName(name);
+  if (!file) return std::nullopt;
+  return folder_ + "/" + *file + std::string(kValueSuffix);
+}
+
 common::Status RegistryKey::QueryString(std::string_view name, std::string& data) const {
   data.clear();
   std::optional<std::string> file = EscapeRegistryName(name);

@@ -25,6 +25,9 @@ class RegistryKey {
   // The stored bytes; NotFound when there is no such value.
   common::Status QueryString(std::string_view name, std::string& data) const;
   const std::string& folder() const { return folder_; }
+  // The file that holds value `name`; nullopt for a refused name.
+  std::optional<std::string> ValueFile(std::string_view name) const;
+  common::FileSystem& fileSystem() const { return *fs_; }
 
  private:
   common::FileSystem* fs_;

@@ -54,7 +54,8 @@ class PropertySheet : public Dialog {
   bool SetTabTitle(int index, const std::wstring& title);
 
   // What the Apply button does; true when every created page accepted.
-  bool Apply();
+  // Virtual so that a sheet can make the pages' changes one unit.
+  virtual bool Apply();
   bool IsApplyEnabled() const;
 
  protected:

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -126,19 +127,31 @@ TEST_F(AtomicWriterTest, MissingFolderThatCannotBeMadeFails) {
   EXPECT_FALSE(fs::exists(inMissing));
 }
 
+// The pid of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
 TEST_F(AtomicWriterTest, LeftoversOfTheSameTargetAreRemovedOthersKept) {
-  WriteFileText(dir_ / ".Setting.xml.tmp-999-0", "killed save");
+  const std::string ended = std::to_string(EndedProcess());
+  WriteFileText(dir_ / (".Setting.xml.tmp-" + ended + "-0"), "killed save");
   WriteFileText(dir_ / ".Setting.xml.tmp-", "bare prefix");
-  WriteFileText(dir_ / ".Setting.xml.tmp-1-7", "another killed save");
+  WriteFileText(dir_ / (".Setting.xml.tmp-" + ended + "-7"), "another killed save");
   WriteFileText(dir_ / ".Other.xml.tmp-999-0", "other target");
   WriteFileText(dir_ / "Setting.xml.tmp-999-0", "not hidden: not ours");
   WriteFileText(dir_ / ".Setting.xml.bak", "not a temporary");
+  // A save of another process that is still running: its rename must not fail.
+  WriteFileText(dir_ / ".Setting.xml.tmp-1-0", "being written by a live process");
 
   ASSERT_TRUE(common::WriteFileAtomically(common::RealFileSystem(), target_.string(), "v").ok());
 
-  EXPECT_FALSE(fs::exists(dir_ / ".Setting.xml.tmp-999-0"));
+  EXPECT_FALSE(fs::exists(dir_ / (".Setting.xml.tmp-" + ended + "-0")));
   EXPECT_FALSE(fs::exists(dir_ / ".Setting.xml.tmp-"));
-  EXPECT_FALSE(fs::exists(dir_ / ".Setting.xml.tmp-1-7"));
+  EXPECT_FALSE(fs::exists(dir_ / (".Setting.xml.tmp-" + ended + "-7")));
+  EXPECT_TRUE(fs::exists(dir_ / ".Setting.xml.tmp-1-0"));
   EXPECT_TRUE(fs::exists(dir_ / ".Other.xml.tmp-999-0"));
   EXPECT_TRUE(fs::exists(dir_ / "Setting.xml.tmp-999-0"));
   EXPECT_TRUE(fs::exists(dir_ / ".Setting.xml.bak"));

@@ -245,3 +245,100 @@ TEST_F(MarkupTest, FileExistsOnlyForFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a reader that normalises line ends, as XML 1.0 asks, gets back.
+std::string ConformingRead(const std::string& text) {
+  pugi::xml_document doc;
+  EXPECT_TRUE(doc.load_string(text.c_str(), pugi::parse_default));
+  return doc.document_element().child("Application").child("Entry").text().get();
+}
+
+TEST(MarkupCarriageReturnTest, ACarriageReturnComesBackExactlyFromAConformingReader) {
+  struct Case {
+    const char* name;
+    std::wstring value;
+  };
+  const Case cases[] = {
+      {"LineEndsOfBothKinds", L"a\r\nb\rc\nd"},
+      {"OnlyCarriageReturns", L"\r\r"},
+      {"ValueHoldingTheMarkCharacters", L"\uE000\r\uE001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMarkup doc;
+    ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"K", c.value));
+    std::string text;
+    ASSERT_TRUE(doc.Serialize(text).ok());
+    EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+    EXPECT_EQ(CStrConv::utf8_2_unicode(ConformingRead(text)), c.value);
+    CMarkup reread;
+    ASSERT_TRUE(reread.SetDocUtf8(text));
+    EXPECT_EQ(Entry(reread, L"Application", L"K"), c.value);
+  }
+}
+
+TEST(MarkupCarriageReturnTest, CdataKeepsItsOwnCarriageReturns) {
+  CMarkup doc;
+  ASSERT_TRUE(
+      doc.SetDocUtf8("<Settings><Application><Entry name=\"K\">v\r</Entry>"
+                     "<Other><![CDATA[c\r\nd]]></Other></Application></Settings>"));
+  std::string text;
+  ASSERT_TRUE(doc.Serialize(text).ok());
+  EXPECT_NE(text.find("<![CDATA[c\r\nd]]>"), std::string::npos) << text;
+  EXPECT_NE(text.find(">v&#13;</Entry>"), std::string::npos) << text;
+}
+
+TEST_F(MarkupTest, ADocumentTooLargeToReadBackIsNeitherSerializedNorSaved) {
+  WriteFileText(file_, "<Settings/>");
+  CMarkup doc;
+  ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"K",
+                                   std::wstring(common::kMaxReadableFileSize, L'x')));
+  std::string text = "stale";
+  EXPECT_FALSE(doc.Serialize(text).ok());
+  EXPECT_TRUE(text.empty());
+  EXPECT_FALSE(doc.Save(Wide(file_), common::RealFileSystem()).ok());
+  EXPECT_EQ(ReadFileText(file_), "<Settings/>");
+  EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()), 1)
+      << "no temporary file either";
+}
+
+}  // namespace
+
+namespace {
+
+std::string Nested(int depth) {
+  std::string text = "<Settings><Application><Entry name=\"K\">v</Entry>";
+  for (int i = 0; i < depth; ++i) text += "<Deep a=\"" + std::to_string(i) + "\">";
+  for (int i = 0; i < depth; ++i) text += "</Deep>";
+  return text + "</Application></Settings>";
+}
+
+TEST_F(MarkupTest, DeeplyNestedUnknownContentKeepsItsSizeAcrossSaves) {
+  WriteFileText(file_, Nested(CMarkup::kMaxDepth - 3));
+  const auto original = fs::file_size(file_);
+  for (int save = 0; save < 3; ++save) {
+    CMarkup doc;
+    ASSERT_TRUE(doc.Load(Wide(file_)));
+    ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"K", std::to_wstring(save)));
+    ASSERT_TRUE(doc.Save(Wide(file_)));
+    // The declaration and a line per entry come in; the nesting itself adds nothing.
+    EXPECT_LT(fs::file_size(file_), original + 128) << "save " << save;
+  }
+  CMarkup doc;
+  ASSERT_TRUE(doc.Load(Wide(file_)));
+  EXPECT_EQ(Entry(doc, L"Application", L"K"), L"2");
+}
+
+TEST_F(MarkupTest, ADocumentNestedBeyondTheLimitIsRefused) {
+  CMarkup doc;
+  EXPECT_TRUE(doc.SetDocUtf8(Nested(CMarkup::kMaxDepth - 3)));
+  EXPECT_FALSE(doc.SetDocUtf8(Nested(CMarkup::kMaxDepth)));
+  EXPECT_FALSE(doc.Document().first_child());
+  WriteFileText(file_, Nested(10000));
+  EXPECT_EQ(doc.LoadFrom(Wide(file_), common::RealFileSystem()).code(),
+            common::StatusCode::kCorruption);
+}
+
+}  // namespace

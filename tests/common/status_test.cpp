@@ -14,9 +14,11 @@ TEST(StatusTest, ErrnoValuesMapToTheirFamily) {
     int error;
     StatusCode code;
   };
-  for (const Case& c : {Case{ENOSPC, StatusCode::kNoSpace}, Case{EDQUOT, StatusCode::kNoSpace},
-                        Case{ENOENT, StatusCode::kNotFound}, Case{EIO, StatusCode::kIoError},
-                        Case{EACCES, StatusCode::kIoError}}) {
+  for (const Case& c :
+       {Case{ENOSPC, StatusCode::kNoSpace}, Case{EDQUOT, StatusCode::kNoSpace},
+        Case{ENOENT, StatusCode::kNotFound}, Case{EIO, StatusCode::kIoError},
+        Case{EACCES, StatusCode::kPermissionDenied}, Case{EPERM, StatusCode::kPermissionDenied},
+        Case{EISDIR, StatusCode::kNotAFile}, Case{EROFS, StatusCode::kIoError}}) {
     SCOPED_TRACE(c.error);
     Status status = Status::FromErrno(c.error, "rename a");
     EXPECT_FALSE(status.ok());
@@ -31,6 +33,10 @@ TEST(StatusTest, ReadableFormNamesTheCallAndTheSystemReason) {
   EXPECT_EQ(Status::FromErrno(ENOSPC, "write").ToString(),
             "No space: write: No space left on device");
   EXPECT_EQ(Status::NotFound("").ToString(), "Not found");
+  EXPECT_EQ(Status::FromErrno(EACCES, "open Setting.xml").ToString(),
+            "Permission denied: open Setting.xml: Permission denied");
+  EXPECT_EQ(Status::NotAFile("Setting.xml is a folder").ToString(),
+            "Not a file: Setting.xml is a folder");
 }
 
 }  // namespace

@@ -69,12 +69,11 @@ TEST_F(EventTest, LoginGivesTheUnlockPasswordToTheLockService) {
     std::wstring password;
     std::wstring handed;
   };
-  // What cannot be read is handed over as empty, so that the lock service
-  // drops a password held for an earlier user.
+  // A long password is handed whole: cut to nothing, it switched the lock off.
   const Case cases[] = {
       {"ordinary", L"Unlock me", L"Unlock me"},
-      {"longest that fits", std::wstring(259, L'p'), std::wstring(259, L'p')},
-      {"too long for the buffer", std::wstring(260, L'p'), L""},
+      {"longer than a path", std::wstring(260, L'p'), std::wstring(260, L'p')},
+      {"very long", std::wstring(5000, L'q'), std::wstring(5000, L'q')},
       {"empty", L"", L""},
   };
   Login();

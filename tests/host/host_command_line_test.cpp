@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <regex>
 
@@ -39,6 +40,22 @@ TEST_F(HostCommandLine, ASettingSetInOneRunIsReadInTheNext) {
   ASSERT_EQ(get.exitCode, 0) << get.err;
   EXPECT_EQ(get.out, "1\n");
   EXPECT_THAT(qlm_test::ReadFileText(env.dataDir() / "Setting.xml"), HasSubstr("KSAutoHideRun"));
+}
+
+// A change that did not reach the disk is no success: exit 1 and the cause.
+TEST_F(HostCommandLine, ASetWhoseSaveFailedExitsOneWithTheCause) {
+  std::filesystem::create_directories(env.dataDir() / "Setting.xml");
+  ProcessResult app = RunHost({"set", "app", "KSAutoHideRun", "1"});
+  EXPECT_EQ(app.exitCode, 1);
+  EXPECT_THAT(app.err, HasSubstr("cannot save KSAutoHideRun"));
+  EXPECT_THAT(app.err, HasSubstr("is a folder"));
+
+  std::filesystem::create_directories(env.dataDir() / "501" / "Setting.ncfg");
+  ProcessResult user = RunHost({"--user", "501", "set", "user", "KSNickBuffer", "Alice"});
+  EXPECT_EQ(user.exitCode, 1);
+  EXPECT_THAT(user.err, HasSubstr("cannot save KSNickBuffer"));
+  EXPECT_THAT(user.err, HasSubstr("Setting.ncfg is left alone"));
+  EXPECT_TRUE(std::filesystem::is_directory(env.dataDir() / "501" / "Setting.ncfg"));
 }
 
 TEST_F(HostCommandLine, EventsFollowTheCommandsOutputInTheOrderSent) {

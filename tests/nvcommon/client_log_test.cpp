@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -81,6 +82,58 @@ TEST_F(ClientLogTest, FileAndFoldersAreCreatedPrivate) {
   EXPECT_EQ(ModeOf(file), 0600);
   EXPECT_EQ(ModeOf(file.parent_path()), 0700);
   EXPECT_EQ(ModeOf(file.parent_path().parent_path()), 0700);
+}
+
+TEST_F(ClientLogTest, ControlCharactersInAValueCannotForgeOrHideALine) {
+  struct Case {
+    const char* name;
+    std::wstring value;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"ForgedLine", L"Alice\n2026-12-24T10:00:00.000+00:00 1 event 703", "Alice\\n2026-12-24T"},
+      {"Escape", L"a\x1b[2Kb", "a\\x1b[2Kb"},
+      {"Nul", std::wstring(L"a\0b", 3), "a\\x00b"},
+      {"DeleteAndC1",
+       L"a\x7f\x85"
+       L"b",
+       "a\\x7f\\x85b"},
+      {"LineSeparators", L"a\u2028b\u2029c", "a\\u2028b\\u2029c"},
+      {"TabAndText", L"a\tb \u00fc", "a\tb \xc3\xbc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(env.logFile());
+    QLMFunction::WriteLogFormat(1, L"nick %s", c.value);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(TextOf(lines[0]).substr(0, 5 + c.logged.size()), "nick " + c.logged);
+  }
+}
+
+TEST_F(ClientLogTest, APlantedLinkOrSpecialFileIsNeverWrittenThrough) {
+  const fs::path target = env.root() / "victim";
+  qlm_test::WriteFileText(target, "untouched");
+  fs::create_symlink(target, env.logFile());
+  QLMFunction::WriteLog(1, L"through the link");
+  EXPECT_EQ(qlm_test::ReadFileText(target), "untouched");
+  EXPECT_TRUE(fs::is_symlink(env.logFile()));
+
+  // A FIFO with nobody reading it must not block the caller.
+  fs::remove(env.logFile());
+  ASSERT_EQ(::mkfifo(env.logFile().c_str(), 0600), 0);
+  ::alarm(20);
+  QLMFunction::WriteLog(1, L"into the fifo");
+  ::alarm(0);
+  EXPECT_TRUE(fs::is_fifo(env.logFile()));
+}
+
+TEST_F(ClientLogTest, ANewLogIsPrivateAndReadableWhateverTheUmask) {
+  const mode_t saved = ::umask(0477);
+  QLMFunction::WriteLog(L"made");
+  ::umask(saved);
+  EXPECT_EQ(ModeOf(env.logFile()), 0600);
+  EXPECT_EQ(TextOf(LogLines().at(0)), "made");
 }
 
 TEST_F(ClientLogTest, FormattedLinesTakeTextAndNumbers) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/special_files.h"
 #include "common/str_conv.h"
 #include "fake_setting_store.h"
 #include "support/fake_core.h"
@@ -57,6 +58,18 @@ class ResourceStringsTest : public testing::Test {
   FakeAppCore core;
   FakeSettingStore store;
 };
+
+TEST_F(ResourceStringsTest, ATableThatIsNoRegularFileGivesTheKeysWithoutBlocking) {
+  const fs::path english = tables / "resources" / "strings" / "en.ini";
+  for (qlm_test::SpecialFile kind : qlm_test::AllSpecialFiles()) {
+    SCOPED_TRACE(qlm_test::NameOf(kind));
+    ASSERT_TRUE(qlm_test::MakeSpecialFile(kind, english));
+    qlm_test::HangGuard guard;
+    EXPECT_EQ(QLMFunction::GetDefineString("Notify"), L"Notify");
+  }
+  Write("en", kEnglish);
+  EXPECT_EQ(QLMFunction::GetDefineString("Notify"), L"Notice");
+}
 
 TEST_F(ResourceStringsTest, KeysAreComparedExactly) {
   EXPECT_EQ(QLMFunction::GetDefineString("Notify"), L"Notice");

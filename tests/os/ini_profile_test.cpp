@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "common/special_files.h"
 #include "support/test_environment.h"
 
 namespace {
@@ -113,6 +114,23 @@ TEST(IniProfileTest, FilesAreReadAndAMissingFileGivesDefaults) {
   EXPECT_EQ(os::ReadProfileString(missing, L"AppSetting", L"KSAutoStart", L"0"), L"0");
   EXPECT_EQ(os::ReadProfileInt(missing, L"Proxy", L"Port", 80), 80);
   EXPECT_EQ(os::ReadProfileString(env.appDir().string(), L"S", L"K", L"folder"), L"folder");
+}
+
+TEST(IniProfileTest, SpecialFilesGiveDefaultsWithoutBlockingAndInstalledLinksAreFollowed) {
+  qlm_test::TestEnvironment env;
+  const std::filesystem::path path = env.appDir() / "Data" / "Custom.ini";
+  for (qlm_test::SpecialFile kind : qlm_test::AllSpecialFiles()) {
+    SCOPED_TRACE(qlm_test::NameOf(kind));
+    ASSERT_TRUE(qlm_test::MakeSpecialFile(kind, path));
+    qlm_test::HangGuard guard;
+    EXPECT_EQ(os::ReadProfileString(path.string(), L"Proxy", L"Port", L"dflt"), L"dflt");
+    EXPECT_EQ(os::ReadProfileInt(path.string(), L"Proxy", L"Port", 80), 80);
+  }
+  // A package may link its configuration to where the administrator keeps it.
+  std::filesystem::remove_all(path);
+  qlm_test::WriteFileText(env.root() / "etc-Custom.ini", "[Proxy]\nPort=3128\n");
+  std::filesystem::create_symlink(env.root() / "etc-Custom.ini", path);
+  EXPECT_EQ(os::ReadProfileInt(path.string(), L"Proxy", L"Port", 80), 3128);
 }
 
 }  // namespace

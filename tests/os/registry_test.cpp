@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/file_mode.h"
+#include "common/special_files.h"
 #include "support/fault_file_system.h"
 #include "support/test_environment.h"
 
@@ -48,6 +49,21 @@ TEST_F(RegistryTest, CreatedKeyHoldsStringValues) {
   EXPECT_EQ(ModeOf(folder), 0700);
   EXPECT_EQ(ModeOf(env_.registryDir() / "Software"), 0700);
   EXPECT_EQ(ModeOf(folder / "Setting.value"), 0600);
+}
+
+TEST_F(RegistryTest, AValueThatIsNoRegularFileIsRefusedWithoutBlocking) {
+  std::optional<os::RegistryKey> key = hive_.CreateKey("Software\\Norvo\\usr\\501");
+  ASSERT_TRUE(key);
+  for (qlm_test::SpecialFile kind : qlm_test::AllSpecialFiles()) {
+    SCOPED_TRACE(qlm_test::NameOf(kind));
+    ASSERT_TRUE(qlm_test::MakeSpecialFile(kind, fs::path(key->folder()) / "Setting.value"));
+    qlm_test::HangGuard guard;
+    std::string data = "stale";
+    const StatusCode code = key->QueryString("Setting", data).code();
+    EXPECT_EQ(code, kind == qlm_test::SpecialFile::kSparseOverTheLimit ? StatusCode::kCorruption
+                                                                       : StatusCode::kNotAFile);
+    EXPECT_TRUE(data.empty());
+  }
 }
 
 TEST_F(RegistryTest, MissingKeysAndValuesAreReportedAsMissing) {

@@ -16,6 +16,7 @@
 #include "frame/module_context.h"
 #include "os/registry.h"
 #include "qlm/qlm.h"
+#include "qlm/setting.h"
 #include "settings/cqlm_setting.h"
 #include "settings_copies.h"
 #include "support/fake_core.h"
@@ -163,7 +164,9 @@ TEST_P(SaveFaultTest, AFailedSaveKeepsTheOldFileAndTheNextWriteSavesAgain) {
     store.fs.Fail(fault.call, fault.error, file.filename().string());
   }
   const int renamesBefore = store.fs.RenamesOnto(file.filename().string());
-  EXPECT_EQ(store.Write(copy, L"second"), 0) << "a failed save is not the caller's failure";
+  // The registry copy is only a copy: its failure is logged, the change counts as saved.
+  EXPECT_EQ(store.Write(copy, L"second"), copy == Copy::kRegistryCopy ? 0 : qlm::kSettingNotSaved)
+      << "a save that did not reach the disk is told";
   EXPECT_EQ(store.InMemory(copy), L"second");
   if (vanished) {
     EXPECT_EQ(store.Read(copy).state, CopyState::kAbsent);

@@ -266,6 +266,26 @@ TEST_F(ProxyPresetTest, InstallationPresetReplacesTheUsersChoiceAtEveryQuery) {
   }
 }
 
+// The installation's overrides (ExtendCfg.ini) win too: a proxy the user
+// stored over them, and saved, is answered with the installation's values.
+TEST_F(ProxyPresetTest, InstallationOverridesWinOverAStoredProxyAtEveryQuery) {
+  env.WriteDataFile("ExtendCfg.ini",
+                    "[AppSetting]\nKSProxyUseProxy=1\nKSProxyType=1\nKSProxyHost=managed.example\n"
+                    "KSProxyPort=3128\n");
+  MakeStore().LoadAppSettings();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Set(L"KSProxyHost", L"mine.example");
+    Set(L"KSProxyPort", L"1080");
+    const ProxyAnswer answer = Query();
+    EXPECT_EQ(answer.result, 1);
+    EXPECT_STREQ(answer.host, "managed.example");
+    EXPECT_EQ(answer.port, 3128);
+    // After a restart, with the user's value in Setting.xml.
+    MakeStore().LoadAppSettings();
+  }
+}
+
 TEST_F(ProxyPresetTest, OnlyAReadFileFillsThePresetAtLoad) {
   Set(L"KSProxyUseProxy", L"1");
   Set(L"KSProxyHost", L"saved.example");

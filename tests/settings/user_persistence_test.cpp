@@ -161,6 +161,7 @@ struct RegistryValueCase {
   const char* name;
   std::string value;
   const char* logged;
+  bool keptAside;  // refused as malformed: the save after login must not destroy it
 };
 
 class RegistryValueTest : public UserPersistenceTest,
@@ -172,17 +173,32 @@ TEST_P(RegistryValueTest, MalformedRegistryCopyIsRefused) {
   EXPECT_TRUE(Logged(GetParam().logged));
   EXPECT_TRUE(Logged("Load user setting FAILED"));
   EXPECT_EQ(User(L"KSAllowVisit"), L"1");
+  std::optional<os::RegistryKey> key = os::RegistryHive().OpenKey(kDefaultKeyPath);
+  ASSERT_TRUE(key.has_value());
+  std::vector<std::string> aside;
+  for (const auto& entry : fs::directory_iterator(key->folder())) {
+    if (entry.path().filename().string().starts_with("Setting.value.corrupt-"))
+      aside.push_back(qlm_test::ReadFileText(entry.path()));
+  }
+  if (GetParam().keptAside) {
+    EXPECT_EQ(aside, std::vector<std::string>{GetParam().value});
+  } else {
+    EXPECT_TRUE(aside.empty());
+  }
+  EXPECT_FALSE(RegistryValue().empty()) << "the save after login wrote a new copy";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RegistryValueTest,
-    ::testing::Values(
-        RegistryValueCase{"Empty", "", "Load user setting error -26"},
-        RegistryValueCase{"FiveBytes", "0123456789", "Load user setting error -26"},
-        RegistryValueCase{"NotHexadecimal", std::string(16, 'z'), "Load user setting error -26"},
-        RegistryValueCase{"SeventeenDigitsReadAsOneBlock", "0123456789abcdef0",
-                          "Load user setting error -27"},
-        RegistryValueCase{"TooLong", std::string(65536, '0'), "Load user setting error -25"}),
+    ::testing::Values(RegistryValueCase{"Empty", "", "Load user setting error -26", true},
+                      RegistryValueCase{"FiveBytes", "0123456789", "Load user setting error -26",
+                                        true},
+                      RegistryValueCase{"NotHexadecimal", std::string(16, 'z'),
+                                        "Load user setting error -26", true},
+                      RegistryValueCase{"SeventeenDigitsReadAsOneBlock", "0123456789abcdef0",
+                                        "Load user setting error -27", true},
+                      RegistryValueCase{"TooLong", std::string(65536, '0'),
+                                        "Load user setting error -25", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserPersistenceTest, OddFinalDigitOfTheRegistryCopyIsIgnored) {

@@ -1,0 +1,59 @@
+// One of the processes of the concurrency test: a host of its own over the
+// built plug-in that logs user 501 in and then writes settings of both
+// families, each value the index of its write, so that a reader can tell a
+// value that went backwards.
+//   concurrent_writer NAME COUNT    writes COUNT values, then exits
+//   concurrent_writer login         logs in (which saves), then exits
+// Exit status 0 when every write answered 0, else 1 (each failure on stderr).
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "concurrent_workload.h"
+#include "qlm/qlm.h"
+#include "support/fake_core.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: concurrent_writer NAME COUNT | login\n");
+    return 2;
+  }
+  const std::string name = argv[1];
+  const long count = argc > 2 ? std::atol(argv[2]) : 0;
+
+  void* library = ::dlopen(QLM_TEST_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    std::fprintf(stderr, "concurrent_writer: %s\n", ::dlerror());
+    return 1;
+  }
+  auto startup = reinterpret_cast<qlm::DllStartupFn>(::dlsym(library, "Dll_Startup"));
+  auto shutdown = reinterpret_cast<qlm::DllShutdownFn>(::dlsym(library, "Dll_Shutdown"));
+  if (startup == nullptr || shutdown == nullptr) return 1;
+
+  qlm_test::FakeAppCore core;
+  qlm_test::FakeDataCore data;
+  core.Provide(qlm::kServiceDataCore, static_cast<qlm::IDataCore*>(&data));
+  startup(&core);
+  core.Send(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
+  auto* store = core.Service<qlm::IQLMSetting>(qlm::kServiceSetting);
+  if (store == nullptr || store->IsUserConfigLoaded() != 1) return 1;
+
+  int failures = 0;
+  for (long index = 0; name != "login" && index < count; ++index) {
+    const reliability_test::ConcurrentWrite write =
+        reliability_test::ConcurrentWriteAt(name, index);
+    const std::wstring value = std::to_wstring(index);
+    const int result = write.user ? store->SetUserConfig(write.key.c_str(), value.c_str(), 0)
+                                  : store->SetAppConfig(write.key.c_str(), value.c_str(), 0);
+    if (result != 0) {
+      ++failures;
+      std::fprintf(stderr, "write %ld answered %d\n", index, result);
+    }
+    core.events.clear();
+  }
+  shutdown();
+  ::dlclose(library);
+  return failures == 0 ? 0 : 1;
+}

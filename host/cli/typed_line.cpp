@@ -9,17 +9,18 @@
 namespace host {
 namespace {
 
-// Echo off for its lifetime, when the terminal lets it be changed.
+// Echo off for its lifetime, when the terminal lets it be changed. Input
+// typed ahead is kept: it may be the line itself.
 class HiddenTyping {
  public:
   HiddenTyping() {
     if (::tcgetattr(STDIN_FILENO, &saved_) != 0) return;
     termios quiet = saved_;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+    active_ = ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
   }
   ~HiddenTyping() {
-    if (active_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+    if (active_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
   }
   HiddenTyping(const HiddenTyping&) = delete;
   HiddenTyping& operator=(const HiddenTyping&) = delete;

@@ -56,20 +56,26 @@ int WaitForExit(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-constexpr int kPromptWaitMs = 10000;
+constexpr int kQuietMs = 10000;
 
 // Reads the terminal and the output pipe until both end, typing `typed` once
-// the terminal shows `prompt`. The terminal ends (EIO) when the host exits.
+// the terminal shows `prompt`. The terminal ends (EIO) when the host exits;
+// it is closed here, or hung up when the host goes quiet after the typing,
+// so a host that lost the line fails instead of waiting for ever.
 void TalkToTerminal(int terminalFd, int outFd, const std::string& prompt, const std::string& typed,
                     ProcessResult& result) {
   std::array<pollfd, 2> fds{{{terminalFd, POLLIN, 0}, {outFd, POLLIN, 0}}};
   std::array<std::string*, 2> sinks{&result.err, &result.out};
-  bool sent = false;
+  bool sent = prompt.empty();
   int open = 2;
   while (open > 0) {
-    // A host that never asks would wait for input for ever: type anyway.
-    const int ready = ::poll(fds.data(), fds.size(), sent ? -1 : kPromptWaitMs);
+    const int ready = ::poll(fds.data(), fds.size(), kQuietMs);
     if (ready < 0) continue;
+    if (ready == 0 && sent && fds[0].fd >= 0) {
+      ::close(fds[0].fd);
+      fds[0].fd = -1;
+      --open;
+    }
     for (std::size_t i = 0; ready > 0 && i < fds.size(); ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buffer[4096];
@@ -77,11 +83,12 @@ void TalkToTerminal(int terminalFd, int outFd, const std::string& prompt, const 
       if (n > 0) {
         sinks[i]->append(buffer, static_cast<std::size_t>(n));
       } else {
-        if (i == 1) ::close(fds[i].fd);
+        ::close(fds[i].fd);
         fds[i].fd = -1;
         --open;
       }
     }
+    // A host that never asks would wait for input for ever: type anyway.
     if (!sent && (ready == 0 || result.err.find(prompt) != std::string::npos)) {
       sent = ::write(terminalFd, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size());
       if (!sent) throw std::runtime_error("typing on the terminal failed");
@@ -98,6 +105,11 @@ ProcessResult RunHostAtTerminal(const std::vector<std::string>& args, const std:
   Check(::openpty(&terminal, &device, nullptr, nullptr, nullptr), "openpty");
   int outPipe[2];
   Check(::pipe(outPipe), "pipe");
+  // Typed ahead: in the terminal's buffer before the host starts.
+  if (prompt.empty() &&
+      ::write(terminal, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
+    throw std::runtime_error("typing on the terminal failed");
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, device, STDIN_FILENO);
@@ -119,10 +131,10 @@ ProcessResult RunHostAtTerminal(const std::vector<std::string>& args, const std:
     TalkToTerminal(terminal, outPipe[0], prompt, typed, result);
     result.exitCode = WaitForExit(pid);
   } else {
+    ::close(terminal);
     ::close(outPipe[0]);
     result.err = "posix_spawn failed";
   }
-  ::close(terminal);
   return result;
 }
 

@@ -18,7 +18,8 @@ ProcessResult RunHost(const std::vector<std::string>& args, const std::string& i
 
 // Runs qlm-host with standard input and standard error on a terminal (a
 // pseudo-terminal the test holds): once the host has written `prompt` there,
-// `typed` is typed. `err` is what the terminal showed, echo included.
+// `typed` is typed (an empty `prompt`: typed before the host starts). `err`
+// is what the terminal showed, echo included.
 ProcessResult RunHostAtTerminal(const std::vector<std::string>& args, const std::string& prompt,
                                 const std::string& typed);
 

@@ -140,6 +140,8 @@ std::string ParseCommand(const std::vector<std::string>& words, HostOptions& opt
   }
   if (std::optional<std::string> error = ParseWindowCommand(words, options)) return *error;
   if (std::optional<std::string> error = ParseContactCommand(words, options)) return *error;
+  // A short option such as -v, which qlm-host does not have, is no command.
+  if (command.size() > 1 && command.front() == '-') return "unknown option '" + command + "'";
   return "unknown command '" + command + "'";
 }
 

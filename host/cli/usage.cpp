@@ -19,7 +19,8 @@ Commands:
                        other, each saved at once
                        A VALUE of - is read as one line from standard
                        input: use it for passwords, which an argument
-                       would show in the process list
+                       would show in the process list; at a terminal it
+                       is asked for and not shown
   list app             print every application setting as KEY=VALUE
   get user KEY         print a setting of the user given with --user
   set user KEY VALUE [KEY VALUE ...]
@@ -109,6 +110,10 @@ Environment (all optional):
   QLM_SERVICE_DIR      system service unit folder; default /etc/systemd/system/
   QLM_LOG_FILE         the client log; default <data folder>/logs/client.log
   QLM_MODULE           the module to load, when --module is not given
+  QLM_QUIT_AND_UPDATE  1: the client quits for an update (logout and quit
+                       keep the random visit password)
+  QLM_SERVICE_LOCK     1: the client's system service holds the lock (the
+                       lock service reports the system locked)
 
 Examples:
   qlm-host set app KSAutoHideRun 1      stored in Setting.xml, event 701

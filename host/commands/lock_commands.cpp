@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/typed_line.h"
 #include "commands/command_run.h"
 #include "common/str_conv.h"
 #include "core/exit_codes.h"
@@ -14,10 +15,7 @@ namespace {
 
 std::string ReadPassword(const HostOptions& options, std::istream& in) {
   if (options.password != "-") return options.password;
-  std::string line;
-  std::getline(in, line);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  return ReadValueLine(in, "Password").value_or(std::string());
 }
 
 // Runs the command against a started session's lock service.

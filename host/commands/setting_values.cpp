@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "cli/typed_line.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/settings_cipher_keys.h"
 
@@ -21,13 +22,12 @@ bool XmlCannotHold(unsigned char byte) {
 common::Status TakeValuesFromInput(HostOptions& options, std::istream& in) {
   for (Assignment& assignment : options.assignments) {
     if (assignment.value != "-") continue;
-    std::string line;
-    if (!std::getline(in, line)) {
+    std::optional<std::string> line = ReadValueLine(in, assignment.key);
+    if (!line) {
       return common::Status::InvalidArgument("no value for " + assignment.key +
                                              " on standard input");
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    assignment.value = std::move(line);
+    assignment.value = std::move(*line);
   }
   return common::Status::Ok();
 }

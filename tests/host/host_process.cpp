@@ -1,6 +1,7 @@
 #include "host_process.h"
 
 #include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,7 +42,101 @@ void ReadBoth(int outFd, int errFd, std::string& out, std::string& err) {
   }
 }
 
+std::vector<char*> HostArgv(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+int WaitForExit(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+constexpr int kQuietMs = 10000;
+
+// Reads the terminal and the output pipe until both end, typing `typed` once
+// the terminal shows `prompt`. The terminal ends (EIO) when the host exits;
+// it is closed here, or hung up when the host goes quiet after the typing,
+// so a host that lost the line fails instead of waiting for ever.
+void TalkToTerminal(int terminalFd, int outFd, const std::string& prompt, const std::string& typed,
+                    ProcessResult& result) {
+  std::array<pollfd, 2> fds{{{terminalFd, POLLIN, 0}, {outFd, POLLIN, 0}}};
+  std::array<std::string*, 2> sinks{&result.err, &result.out};
+  bool sent = prompt.empty();
+  int open = 2;
+  while (open > 0) {
+    const int ready = ::poll(fds.data(), fds.size(), kQuietMs);
+    if (ready < 0) continue;
+    if (ready == 0 && sent && fds[0].fd >= 0) {
+      ::close(fds[0].fd);
+      fds[0].fd = -1;
+      --open;
+    }
+    for (std::size_t i = 0; ready > 0 && i < fds.size(); ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+    // A host that never asks would wait for input for ever: type anyway.
+    if (!sent && (ready == 0 || result.err.find(prompt) != std::string::npos)) {
+      sent = ::write(terminalFd, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size());
+      if (!sent) throw std::runtime_error("typing on the terminal failed");
+    }
+  }
+}
+
 }  // namespace
+
+ProcessResult RunHostAtTerminal(const std::vector<std::string>& args, const std::string& prompt,
+                                const std::string& typed) {
+  int terminal = -1;
+  int device = -1;
+  Check(::openpty(&terminal, &device, nullptr, nullptr, nullptr), "openpty");
+  int outPipe[2];
+  Check(::pipe(outPipe), "pipe");
+  // Typed ahead: in the terminal's buffer before the host starts.
+  if (prompt.empty() &&
+      ::write(terminal, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
+    throw std::runtime_error("typing on the terminal failed");
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, device, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, device, STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, terminal);
+  posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+
+  std::vector<std::string> words{QLM_TEST_HOST_PATH};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv = HostArgv(words);
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, QLM_TEST_HOST_PATH, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(device);
+  ::close(outPipe[1]);
+  ProcessResult result;
+  if (spawned == 0) {
+    TalkToTerminal(terminal, outPipe[0], prompt, typed, result);
+    result.exitCode = WaitForExit(pid);
+  } else {
+    ::close(terminal);
+    ::close(outPipe[0]);
+    result.err = "posix_spawn failed";
+  }
+  return result;
+}
 
 ProcessResult RunHost(const std::vector<std::string>& args, const std::string& input) {
   int outPipe[2];
@@ -66,9 +161,7 @@ ProcessResult RunHost(const std::vector<std::string>& args, const std::string& i
 
   std::vector<std::string> words{QLM_TEST_HOST_PATH};
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = HostArgv(words);
 
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, QLM_TEST_HOST_PATH, &actions, nullptr, argv.data(), environ);
@@ -84,10 +177,7 @@ ProcessResult RunHost(const std::vector<std::string>& args, const std::string& i
     return result;
   }
   ReadBoth(outPipe[0], errPipe[0], result.out, result.err);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  result.exitCode = WaitForExit(pid);
   return result;
 }
 

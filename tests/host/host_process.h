@@ -16,6 +16,13 @@ struct ProcessResult {
 // Standard input is empty unless `input` is given (at most a pipe's worth).
 ProcessResult RunHost(const std::vector<std::string>& args, const std::string& input = {});
 
+// Runs qlm-host with standard input and standard error on a terminal (a
+// pseudo-terminal the test holds): once the host has written `prompt` there,
+// `typed` is typed (an empty `prompt`: typed before the host starts). `err`
+// is what the terminal showed, echo included.
+ProcessResult RunHostAtTerminal(const std::vector<std::string>& args, const std::string& prompt,
+                                const std::string& typed);
+
 // The lines of `text`, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 

@@ -88,6 +88,30 @@ TEST_F(HostUser, AnUnlockPasswordFromStandardInputUnlocks) {
   EXPECT_EQ(RunHost({"--user", "501", "unlock", "-"}, "secret1\n").out, "-1\n");
 }
 
+// Typed at a terminal, a password is asked for and never shown there; one
+// typed before the question is not lost.
+TEST_F(HostUser, APasswordTypedAtATerminalIsAskedForAndNotEchoed) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string prompt;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"--user", "501", "set", "user", "KSUnlockPassword", "-"}, "KSUnlockPassword: ", ""},
+      {{"--user", "501", "unlock", "-"}, "Password: ", "0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    ProcessResult result = RunHostAtTerminal(c.args, c.prompt, "Secret1\n");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_THAT(result.err, HasSubstr(c.prompt));
+    EXPECT_THAT(result.err, Not(HasSubstr("Secret1")));
+  }
+  ProcessResult early = RunHostAtTerminal({"--user", "501", "unlock", "-"}, "", "Secret1\n");
+  EXPECT_EQ(early.exitCode, 0) << early.err;
+  EXPECT_EQ(early.out, "0\n");
+}
 // A value holding a line end must not pass for a line of the host's own.
 TEST_F(HostUser, AValueCannotForgeAnEventOrAStoredLine) {
   ProcessResult set = RunHost({"--events", "--user", "501", "set", "user", "KSNickBuffer",

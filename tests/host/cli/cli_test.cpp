@@ -147,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"show-user"}, "UID"}, BadCase{{"get", "user", "KSNickBuffer"}, "--user"},
         BadCase{{"set", "user", "KSNickBuffer", "x"}, "--user"},
         BadCase{{"list", "user"}, "--user"}, BadCase{{"--bogus", "events"}, "'--bogus'"},
+        BadCase{{"-v"}, "unknown option '-v'"},
         BadCase{{"events", "--user"}, "--user needs a value"},
         BadCase{{"--events=1", "events"}, "takes no value"}),
     [](const auto& info) { return RowName(info.index, info.param.args); });

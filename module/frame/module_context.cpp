@@ -2,6 +2,7 @@
 
 #include "frame/event_handler.h"
 #include "settings/cqlm_setting.h"
+#include "settings/system_proxy_lookup.h"
 
 namespace qlm_module {
 

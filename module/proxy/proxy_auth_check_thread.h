@@ -23,8 +23,10 @@ class CNVProxyAuthCheckThread : public std::enable_shared_from_this<CNVProxyAuth
  public:
   // The one message the worker handles: make the attempt.
   static constexpr int kMessageStartAttempt = 119;
-  // The longest the attempt itself may take before it gives up.
-  static constexpr std::chrono::milliseconds kAttemptLimit{3000};
+  // The longest the attempt itself may take. Beyond the caller's budget, so
+  // that "no answer in time" is the caller's finding; the caller's Quit
+  // ends it sooner.
+  static constexpr std::chrono::milliseconds kAttemptLimit{5000};
 
   // Texts are UTF-8. `target` as the check was given it.
   static std::shared_ptr<CNVProxyAuthCheckThread> Create(std::string target, std::string proxyHost,

@@ -40,6 +40,7 @@ namespace qlm_module {
 class ModuleServices;
 }
 class CMarkup;
+class SystemProxyLookup;
 enum class UserSettingsError : int;
 
 class CQLMSetting final : public qlm::IQLMSetting, public qlm_module::SettingChanges {
@@ -113,6 +114,8 @@ class CQLMSetting final : public qlm::IQLMSetting, public qlm_module::SettingCha
   // saved together (one save of the file, all or nothing).
   void SetProxyPreset(const ProxyPreset& record);
   const std::wstring& appFilePath() const { return appFile_.path(); }
+  // Who answers for the system proxy (not owned; null: nobody, no proxy).
+  void SetSystemProxyLookup(SystemProxyLookup* lookup) { systemProxy_ = lookup; }
   const std::wstring& userDataDirectory() const { return userDataDirectory_; }
   const std::wstring& userFilePath() const { return userFilePath_; }
 
@@ -192,6 +195,7 @@ class CQLMSetting final : public qlm::IQLMSetting, public qlm_module::SettingCha
   SettingMap pendingForThisLoad_;  // applied again over the stored copy
   SettingMap tempSettings_;
   ProxyPreset proxyPreset_;
+  SystemProxyLookup* systemProxy_ = nullptr;
   std::vector<SyncSetting> syncSettings_;
   int userLoaded_ = 0;
   int changesDepth_ = 0;

@@ -13,6 +13,8 @@ qlm::IQLMSetting* ModuleContext::settingStore() const { return store.get(); }
 
 SettingChanges* ModuleContext::settingChanges() const { return store.get(); }
 
+ProxyPresetStore* ModuleContext::proxyPresetStore() const { return store.get(); }
+
 bool ModuleContext::IsManagedSetting(std::wstring_view key) const {
   return store != nullptr && store->IsManagedSetting(key);
 }

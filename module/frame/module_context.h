@@ -34,6 +34,7 @@ class ModuleContext final : public ModuleServices {
   qlm::IQLMSetting* settingStore() const override;
   LockService* lockService() const override { return lock.get(); }
   SettingChanges* settingChanges() const override;
+  ProxyPresetStore* proxyPresetStore() const override;
   bool IsManagedSetting(std::wstring_view key) const override;
   OpenDialogs& openDialogs() override { return dialogs; }
 

@@ -96,7 +96,9 @@ bool CSettingProxyDlg::OnInitDialog() {
   GetItem(kPasswordId).SetText(password_);
 
   const bool useProxy = preset_.useProxy != 0;
-  const bool editing = useProxy && preset_.type != kProxyTypeSystem;
+  // A type the list does not offer shows as the system proxy, and its
+  // fields are as the system proxy's.
+  const bool editing = useProxy && (preset_.type == kTypeHttp || preset_.type == kTypeSocks);
   GetItem<ui::CheckBox>(kUseProxyId).SetCheck(useProxy ? 1 : 0);
   GetItem<ui::CheckBox>(kNeedAuthId).SetCheck(preset_.needAuth != 0 ? 1 : 0);
   types.Enable(useProxy);

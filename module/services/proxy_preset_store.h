@@ -8,7 +8,9 @@ namespace qlm_module {
 
 class ProxyPresetStore {
  public:
-  virtual ProxyPreset CurrentProxyPreset() const = 0;
+  // Refreshed from the proxy settings first, so that a value written since
+  // the last refresh is neither hidden nor written back over.
+  virtual ProxyPreset CurrentProxyPreset() = 0;
   // Makes `record` the preset and writes the seven proxy settings from it.
   virtual void SetProxyPreset(const ProxyPreset& record) = 0;
 

@@ -191,6 +191,11 @@ int CQLMSetting::LoadAppSettings() {
   return 1;
 }
 
+ProxyPreset CQLMSetting::CurrentProxyPreset() {
+  FillProxyPreset(*this, proxyPreset_);
+  return proxyPreset_;
+}
+
 void CQLMSetting::SetProxyPreset(const ProxyPreset& record) {
   qlm_module::SettingChangesScope together(this);
   ::SetProxyPreset(*this, proxyPreset_, record);

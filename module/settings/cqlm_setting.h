@@ -116,7 +116,7 @@ class CQLMSetting final : public qlm::IQLMSetting,
   // qlm_module::ProxyPresetStore. SetProxyPreset makes `record` the preset
   // and writes the seven proxy settings from it, saved together (one save
   // of the file, all or nothing).
-  ProxyPreset CurrentProxyPreset() const override { return proxyPreset_; }
+  ProxyPreset CurrentProxyPreset() override;
   void SetProxyPreset(const ProxyPreset& record) override;
   const std::wstring& appFilePath() const { return appFile_.path(); }
   // Who answers for the system proxy (not owned; null: nobody, no proxy).

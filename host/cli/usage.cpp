@@ -61,8 +61,9 @@ Commands:
                        show WHAT (unlock-dialog, main-locked, main-unlocked,
                        settings-sheet, lock-reply-dialog,
                        setting-password-dialog, black-list-dialog,
-                       white-list-dialog, contact-picker, or a message box
-                       of the dialogs: lock-reply-message-needed, -short,
+                       white-list-dialog, contact-picker, proxy-auth-dialog,
+                       or a message box of the dialogs:
+                       lock-reply-message-needed, -short,
                        -long, unlock-message-empty, -wrong,
                        setting-unlock-message-empty, -wrong,
                        general-message-no-unlock-password,

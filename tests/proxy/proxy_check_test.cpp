@@ -141,7 +141,7 @@ TEST(ProxyCheckTest, TheTunnelIsAskedForTheDefaultPortOfTheScheme) {
         RunCheck(c.target, proxy_test::PeerPort(Peer::kSquidBasic), kUser, kPassword);
     EXPECT_EQ(run.result, CNVProxyAuthCheck::kFailed);
     EXPECT_EQ(run.outcome, TunnelOutcome::kTunnelRefused);
-    EXPECT_NE(proxy_test::SquidAccessLog(Peer::kSquidBasic).find(c.connectLine), std::string::npos);
+    EXPECT_TRUE(proxy_test::SquidLogShows(Peer::kSquidBasic, c.connectLine));
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace proxy_test {
 namespace {
@@ -41,5 +43,13 @@ std::uint16_t PeerPort(Peer peer) {
 }
 
 std::string SquidAccessLog(Peer peer) { return ReadText(PeerFolder(peer) + "access.log"); }
+
+bool SquidLogShows(Peer peer, const std::string& text) {
+  for (int i = 0; i < 500; ++i) {
+    if (SquidAccessLog(peer).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
 
 }  // namespace proxy_test

@@ -38,5 +38,9 @@ std::string PeerFolder(Peer peer);
 std::uint16_t PeerPort(Peer peer);
 // squid's access log: one line per request, with "CONNECT host:port".
 std::string SquidAccessLog(Peer peer);
+// Whether `text` turns up in squid's access log, which squid writes when a
+// transaction has ended, a moment after the client saw the answer; gives up
+// after a few seconds.
+bool SquidLogShows(Peer peer, const std::string& text);
 
 }  // namespace proxy_test

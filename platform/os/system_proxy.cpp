@@ -2,6 +2,8 @@
 
 #include <proxy.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace os {
@@ -42,7 +44,15 @@ bool ToEntry(std::string_view answer, ProxyEntry& entry) {
       colon != std::string_view::npos && (closing == std::string_view::npos || colon > closing);
   const std::string_view host = portGiven ? rest.substr(0, colon) : rest;
   std::string port(portGiven ? rest.substr(colon + 1) : std::string_view());
-  if (host.empty()) return false;
+  // Only names, addresses and digits: the list text separates its entries
+  // with spaces and its parts with '=' and ':'.
+  const auto nameCharacter = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_' ||
+           c == '[' || c == ']' || c == ':';
+  };
+  if (host.empty() || !std::all_of(host.begin(), host.end(), nameCharacter)) return false;
+  if (!std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
   if (port.empty()) port = DefaultPort(entry.kind);
   entry.address = std::string(host) + ":" + port;
   return true;

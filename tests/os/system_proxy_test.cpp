@@ -34,6 +34,10 @@ TEST(SystemProxyTest, LibproxyAnswersBecomeTheListText) {
       {{"https://h.example:443", "http://h.example:80"},
        os::kProxyAccessNamedProxy,
        "http=h.example:80"},
+      // Text that would break the list's form is skipped.
+      {{"http://h example:80", "http://h=x:80", "http://h.example:8x", "socks5://s.example:1"},
+       os::kProxyAccessNamedProxy,
+       "socks=s.example:1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);

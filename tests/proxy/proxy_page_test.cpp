@@ -158,7 +158,7 @@ TEST_F(ProxyPageTest, WhatIsRefusedAndWhy) {
   }
 }
 
-TEST_F(ProxyPageTest, TheSystemProxyAndNoProxyAreStoredWithoutValidation) {
+TEST_F(ProxyPageTest, TheDesktopsProxyAndNoProxyAreStoredWithoutValidation) {
   WithPage([&](ui::PropertySheet&, ui::Dialog& page) {
     SetChecked(page, P::kUseProxyId, true);
     SelectComboItem(page, P::kTypeId, kHttpIndex);

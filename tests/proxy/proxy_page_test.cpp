@@ -285,7 +285,7 @@ TEST_F(ProxyPageTestButtonTest, NamesTheStepThatFailed) {
   EXPECT_EQ(App(AppKey::KSProxyUseProxy), L"0");
 }
 
-TEST_F(ProxyPageTestButtonTest, TheSystemProxyIsWhatTheDesktopSays) {
+TEST_F(ProxyPageTestButtonTest, ForTheDesktopsProxyItAsksTheDesktop) {
   for (const char* name :
        {"HTTP_PROXY", "no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY", "XDG_CURRENT_DESKTOP",
         "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID", "KDE_FULL_SESSION"})

@@ -80,7 +80,9 @@ std::string SquidConfig(Peer peer, const fs::path& dir, int port) {
                        "coredump_dir " + d + "\ncache deny all\ncache_mem 8 MB\n" +
                        "shutdown_lifetime 0 seconds\nnetdb_filename none\n" +
                        "dns_nameservers 127.0.0.1\n";
-  const std::string children = " children 1 startup=1 idle=1\n";
+  // Enough helpers for the tests that ask at once; a queue that overflows
+  // makes squid refuse logins.
+  const std::string children = " children 8 startup=2 idle=2\n";
   switch (peer) {
     case Peer::kSquidBasic:
       config += "auth_param basic program " + helpers + "basic_ncsa_auth " + d + "basic.passwd\n" +

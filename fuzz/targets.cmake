@@ -12,7 +12,8 @@ set(QLM_FUZZ_TARGETS
   launch_param:FuzzLaunchParam
   string_list:FuzzStringList
   contacts_xml:FuzzContactsXml
-  white_list:FuzzWhiteList)
+  white_list:FuzzWhiteList
+  proxy_text:FuzzProxyText)
 
 # qlm_add_fuzz_entries(name): a static library of every entry function.
 function(qlm_add_fuzz_entries name)
@@ -25,7 +26,8 @@ function(qlm_add_fuzz_entries name)
     ${QLM_FUZZ_DIR}/entries/launch_param_fuzz.cpp
     ${QLM_FUZZ_DIR}/entries/string_list_fuzz.cpp
     ${QLM_FUZZ_DIR}/entries/contacts_xml_fuzz.cpp
-    ${QLM_FUZZ_DIR}/entries/white_list_fuzz.cpp)
+    ${QLM_FUZZ_DIR}/entries/white_list_fuzz.cpp
+    ${QLM_FUZZ_DIR}/entries/proxy_text_fuzz.cpp)
   target_include_directories(${name} PUBLIC ${QLM_FUZZ_DIR} ${QLM_FUZZ_DIR}/entries)
   target_link_libraries(${name} PUBLIC qlmsetting_impl)
 endfunction()

@@ -10,6 +10,7 @@
 #include "cli/user_id.h"
 #include "commands/command_run.h"
 #include "commands/lock_commands.h"
+#include "commands/proxy_command.h"
 #include "commands/setting_commands.h"
 #include "commands/setting_values.h"
 #include "commands/settings_command.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
       return host::RunScreenshotCommand(options, argc, argv, std::cerr);
     case host::Command::kSettings:
       return host::RunSettingsCommand(options, argc, argv, std::cerr);
+    case host::Command::kProxy:
+      return host::RunProxyCommand(options, argc, argv, std::cout, std::cerr);
     default:
       break;
   }

@@ -138,6 +138,12 @@ std::string ParseCommand(const std::vector<std::string>& words, HostOptions& opt
     if (words.size() > 1) return "'events': unexpected argument '" + words[1] + "'";
     return {};
   }
+  if (command == "proxy") {
+    options.command = Command::kProxy;
+    if (words.size() > 2) return "'proxy': unexpected argument '" + words[2] + "'";
+    if (words.size() == 2) options.target = words[1];
+    return {};
+  }
   if (std::optional<std::string> error = ParseWindowCommand(words, options)) return *error;
   if (std::optional<std::string> error = ParseContactCommand(words, options)) return *error;
   // A short option such as -v, which qlm-host does not have, is no command.

@@ -23,6 +23,7 @@ enum class Command {
   kSettings,    // window_cli.h, settings_command.h
   kContacts,    // contact_cli.h
   kBlock,       // contact_cli.h
+  kProxy,       // proxy_command.h
 };
 enum class Family { kApplication, kUser };
 
@@ -42,6 +43,7 @@ struct HostOptions {
   std::string password;                   // unlock ("-": read from standard input)
   std::string screenshot;                 // screenshot: what to show
   std::string outputPath;                 // screenshot: the PNG to write
+  std::string target;                     // proxy: the URL asked about (empty: the default)
   std::optional<std::string> user;        // --user: logged in around the command
   std::optional<std::string> nick;        // --nick
   std::optional<std::string> modulePath;  // --module

@@ -42,7 +42,8 @@ Commands:
                        --user, at page N (0 is the first); ends when it
                        closes. Logged in, the pages are 0 General,
                        1 Safety policy, 2 Privacy, 3 File, 4 Remote
-                       control; in edition mode 3 State comes first
+                       control, 5 Proxy; in edition mode 3 State comes
+                       first; logged out only Proxy
   contacts             list the contacts of the user given with --user, read
                        from <data folder>/<uid>/Contacts.xml at login, one
                        per line: UID, NAME, friend or -, blocked or -
@@ -52,12 +53,18 @@ Commands:
   block add UID...     block these ids (kept as typed; an id must not hold
                        a comma)
   block remove UID...  unblock these ids
+  proxy [URL]          print what the module answers when asked which proxy
+                       to use for URL (default: the account server): the
+                       result, type, host, port, need-auth and user; the
+                       password as ***. For the system proxy (type 4) it
+                       may ask for credentials, which needs a display
   screenshot WHAT OUT.png
                        show WHAT (unlock-dialog, main-locked, main-unlocked,
                        settings-sheet, lock-reply-dialog,
                        setting-password-dialog, black-list-dialog,
-                       white-list-dialog, contact-picker, or a message box
-                       of the dialogs: lock-reply-message-needed, -short,
+                       white-list-dialog, contact-picker, proxy-auth-dialog,
+                       or a message box of the dialogs:
+                       lock-reply-message-needed, -short,
                        -long, unlock-message-empty, -wrong,
                        setting-unlock-message-empty, -wrong,
                        general-message-no-unlock-password,

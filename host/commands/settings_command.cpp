@@ -6,7 +6,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <sstream>
 
+#include "commands/proxy_command.h"
 #include "core/event_pump.h"
 #include "core/exit_codes.h"
 #include "core/host_session.h"
@@ -145,12 +147,21 @@ int RunSettingsCommand(const HostOptions& options, int& argc, char** argv, std::
 
 bool IsSettingsView(const std::string& target) {
   return target == "settings-sheet" || target == "lock-reply-dialog" ||
-         target == "setting-password-dialog" || FindSheetView(target) != nullptr;
+         target == "setting-password-dialog" || target == "proxy-auth-dialog" ||
+         FindSheetView(target) != nullptr;
 }
 
 QPixmap CaptureSettingsView(const std::string& target, int page, MainWindow& window) {
   const auto owner = static_cast<NativeWindow>(window.winId());
   if (target == "settings-sheet") return CaptureModal([&] { window.OpenSettingsAt(page); });
+  if (target == "proxy-auth-dialog") {
+    // The store's proxy query, for the proxy the stored settings and the
+    // desktop name; its credentials dialog opens when that proxy asks.
+    qlm::IQLMSetting* settings = window.settingService();
+    if (settings == nullptr) return {};
+    std::ostringstream answer;
+    return CaptureModal([&] { PrintProxyInfo(*settings, DefaultProxyTarget(), answer); });
+  }
   if (const SheetView* view = FindSheetView(target)) {
     return CaptureOpenedFromSheet([&] { window.OpenSettingsAt(view->page); }, view->button);
   }

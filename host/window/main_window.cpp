@@ -155,6 +155,11 @@ qlm::IQLMSystemLock* MainWindow::lockService() {
   return session_.core().Find<qlm::IQLMSystemLock>(qlm::kServiceSystemLock);
 }
 
+qlm::IQLMSetting* MainWindow::settingService() {
+  if (moduleStopped_) return nullptr;
+  return session_.settings();
+}
+
 bool MainWindow::IsLocked() {
   qlm::IQLMSystemLock* service = lockService();
   return service != nullptr && service->IsApplicationLocked() != 0;

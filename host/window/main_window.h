@@ -56,6 +56,8 @@ class MainWindow : public QMainWindow {
 
   // The lock service while the module runs, else nullptr.
   qlm::IQLMSystemLock* lockService();
+  // The settings service while the module runs, else nullptr.
+  qlm::IQLMSetting* settingService();
   bool IsLocked();
   void RefreshStatus();
   // While locked with no window on screen, offers the unlock window again,

@@ -19,6 +19,7 @@
 #include "qlm/host_services.h"
 #include "qlm/services.h"
 #include "settings/cqlm_setting.h"
+#include "settings/system_proxy_lookup.h"
 
 namespace qlm_module {
 namespace {
@@ -72,6 +73,8 @@ int Startup(ModuleContext& module, qlm::IAppCore* core) {
     module.store = std::make_unique<CQLMSetting>(module, common::RealFileSystem(),
                                                  os::RegistryHive(), &os::ProcessCommandLine);
   }
+  if (!module.systemProxy) module.systemProxy = CreateSystemProxyLookup(module);
+  module.store->SetSystemProxyLookup(module.systemProxy.get());
   module.store->LoadAppSettings();
   if (!module.lock) module.lock = CreateLockService(module);
   if (!module.window) module.window = CreateSettingsWindowService(module);
@@ -102,6 +105,10 @@ int Shutdown(ModuleContext& module) {
   module.window.reset();
   module.events.reset();
   module.store.reset();
+  module.systemProxy.reset();
+  // A worker stuck in a name lookup past this is left; the host unloads us
+  // at its own risk then.
+  WaitForProxyChecks(std::chrono::milliseconds(3500));
   // The host's core may go away with the module; nothing reaches it now.
   module.core = nullptr;
   return 0;

@@ -2,6 +2,7 @@
 
 #include "frame/event_handler.h"
 #include "settings/cqlm_setting.h"
+#include "settings/system_proxy_lookup.h"
 
 namespace qlm_module {
 
@@ -11,6 +12,8 @@ ModuleContext::~ModuleContext() = default;
 qlm::IQLMSetting* ModuleContext::settingStore() const { return store.get(); }
 
 SettingChanges* ModuleContext::settingChanges() const { return store.get(); }
+
+ProxyPresetStore* ModuleContext::proxyPresetStore() const { return store.get(); }
 
 bool ModuleContext::IsManagedSetting(std::wstring_view key) const {
   return store != nullptr && store->IsManagedSetting(key);

@@ -4,6 +4,7 @@
 // (and a test that builds its own context) reaches the members directly.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "services/settings_window_service.h"
 
 class CQLMSetting;
+class SystemProxyLookup;
 
 namespace qlm_module {
 
@@ -32,10 +34,13 @@ class ModuleContext final : public ModuleServices {
   qlm::IQLMSetting* settingStore() const override;
   LockService* lockService() const override { return lock.get(); }
   SettingChanges* settingChanges() const override;
+  ProxyPresetStore* proxyPresetStore() const override;
   bool IsManagedSetting(std::wstring_view key) const override;
   OpenDialogs& openDialogs() override { return dialogs; }
 
   qlm::IAppCore* core = nullptr;
+  // Outlives the store, which asks it for the system proxy.
+  std::unique_ptr<SystemProxyLookup> systemProxy;
   std::unique_ptr<CQLMSetting> store;
   std::unique_ptr<SettingsWindowService> window;
   std::unique_ptr<LockService> lock;
@@ -47,5 +52,9 @@ class ModuleContext final : public ModuleServices {
 // part of the build.
 std::unique_ptr<LockService> CreateLockService(ModuleServices& services);
 std::unique_ptr<SettingsWindowService> CreateSettingsWindowService(ModuleServices& services);
+std::unique_ptr<SystemProxyLookup> CreateSystemProxyLookup(ModuleServices& services);
+// Gives proxy checks that ran out of time up to `limit` to end, so that no
+// worker runs in the module's code once it is unloaded.
+void WaitForProxyChecks(std::chrono::milliseconds limit);
 
 }  // namespace qlm_module

@@ -19,6 +19,7 @@ namespace qlm_module {
 
 class LockService;
 class SettingChanges;
+class ProxyPresetStore;
 
 // Dialogs that a second request must find instead of opening another.
 struct OpenDialogs {
@@ -35,6 +36,9 @@ class ModuleServices {
   // The store's batch of changes; null without a store (or in a view that
   // offers none), and writes are then saved one by one.
   virtual SettingChanges* settingChanges() const { return nullptr; }
+  // The store's proxy preset; null without a store (or in a view that
+  // offers none).
+  virtual ProxyPresetStore* proxyPresetStore() const { return nullptr; }
   // Whether `key` is centrally managed; false without a store.
   virtual bool IsManagedSetting(std::wstring_view key) const = 0;
   virtual OpenDialogs& openDialogs() = 0;

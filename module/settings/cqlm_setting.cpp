@@ -11,6 +11,7 @@
 #include "settings/nickname_publisher.h"
 #include "settings/proxy_preset.h"
 #include "settings/settings_document.h"
+#include "settings/system_proxy_lookup.h"
 #include "settings/user_settings_key.h"
 
 namespace {
@@ -149,7 +150,7 @@ int CQLMSetting::PutUserConfig(const wchar_t* key, const wchar_t* value, int) {
   return 0;
 }
 
-int CQLMSetting::GetProxyInfo(const char*, int* type, char* host, int* port, int* needAuth,
+int CQLMSetting::GetProxyInfo(const char* target, int* type, char* host, int* port, int* needAuth,
                               char* user, char* password) {
   if (type == nullptr || port == nullptr || needAuth == nullptr) return 0;
   // The installation's preset and overrides take effect again at every
@@ -160,10 +161,8 @@ int CQLMSetting::GetProxyInfo(const char*, int* type, char* host, int* port, int
   if (proxyPreset_.useProxy == 0) return 0;
   *type = proxyPreset_.type;
   if (proxyPreset_.type == kProxyTypeSystem) {
-    // The system proxy is not consulted in this build (its detection, the
-    // credentials dialog and the live check are still to come), so there is
-    // no proxy to answer with and the client connects directly.
-    return 0;
+    if (systemProxy_ == nullptr) return 0;
+    return systemProxy_->GetProxyInfo(target, type, host, port, needAuth, user, password);
   }
   // The caller's places are 256 bytes, as the preset's fields.
   if (host != nullptr) std::memcpy(host, proxyPreset_.host, sizeof proxyPreset_.host);
@@ -190,6 +189,11 @@ int CQLMSetting::LoadAppSettings() {
   TakeStartupStateFromSystem();
   FillProxyPreset(*this, proxyPreset_);
   return 1;
+}
+
+ProxyPreset CQLMSetting::CurrentProxyPreset() {
+  FillProxyPreset(*this, proxyPreset_);
+  return proxyPreset_;
 }
 
 void CQLMSetting::SetProxyPreset(const ProxyPreset& record) {

@@ -25,6 +25,7 @@
 
 #include "qlm/app_core.h"
 #include "qlm/setting.h"
+#include "services/proxy_preset_store.h"
 #include "services/setting_changes.h"
 #include "settings/app_settings_file.h"
 #include "settings/proxy_preset.h"
@@ -40,9 +41,12 @@ namespace qlm_module {
 class ModuleServices;
 }
 class CMarkup;
+class SystemProxyLookup;
 enum class UserSettingsError : int;
 
-class CQLMSetting final : public qlm::IQLMSetting, public qlm_module::SettingChanges {
+class CQLMSetting final : public qlm::IQLMSetting,
+                          public qlm_module::SettingChanges,
+                          public qlm_module::ProxyPresetStore {
  public:
   // The host's command line, as the process was started.
   using CommandLineSource = std::function<std::wstring()>;
@@ -109,10 +113,14 @@ class CQLMSetting final : public qlm::IQLMSetting, public qlm_module::SettingCha
   bool IsManagedSetting(std::wstring_view key);
 
   ProxyPreset& proxyPreset() { return proxyPreset_; }
-  // Makes `record` the preset and writes the seven proxy settings from it,
-  // saved together (one save of the file, all or nothing).
-  void SetProxyPreset(const ProxyPreset& record);
+  // qlm_module::ProxyPresetStore. SetProxyPreset makes `record` the preset
+  // and writes the seven proxy settings from it, saved together (one save
+  // of the file, all or nothing).
+  ProxyPreset CurrentProxyPreset() override;
+  void SetProxyPreset(const ProxyPreset& record) override;
   const std::wstring& appFilePath() const { return appFile_.path(); }
+  // Who answers for the system proxy (not owned; null: nobody, no proxy).
+  void SetSystemProxyLookup(SystemProxyLookup* lookup) { systemProxy_ = lookup; }
   const std::wstring& userDataDirectory() const { return userDataDirectory_; }
   const std::wstring& userFilePath() const { return userFilePath_; }
 
@@ -192,6 +200,7 @@ class CQLMSetting final : public qlm::IQLMSetting, public qlm_module::SettingCha
   SettingMap pendingForThisLoad_;  // applied again over the stored copy
   SettingMap tempSettings_;
   ProxyPreset proxyPreset_;
+  SystemProxyLookup* systemProxy_ = nullptr;
   std::vector<SyncSetting> syncSettings_;
   int userLoaded_ = 0;
   int changesDepth_ = 0;

@@ -2,6 +2,7 @@
 
 #include "nvcommon/edition_mode.h"
 #include "nvcommon/qlm_function.h"
+#include "proxy/setting_proxy_dlg.h"
 #include "settings_window/file_page.h"
 #include "settings_window/general_page.h"
 #include "settings_window/privacy_page.h"
@@ -32,6 +33,10 @@ SheetPageTable DefaultSheetPages() {
   table.push_back({kLoggedInList, false, false, [](qlm_module::ModuleServices& services) {
                      return std::make_unique<CQLMSystemSetVNCPage>(services);
                    }});
+  table.push_back(
+      {kLoggedInList | kLoggedOutList, false, false, [](qlm_module::ModuleServices& services) {
+         return std::make_unique<CSettingProxyDlg>(services);
+       }});
   return table;
 }
 

@@ -107,12 +107,15 @@ TEST_F(MainWindowSettingsTest, SettingsOpensTheSheetModalToTheMainWindow) {
   EXPECT_THAT(runtime->modalRuns(), ElementsAre(0));
 }
 
-TEST_F(MainWindowSettingsTest, LoggedOutTheEntryExplainsWhyNoSheetOpens) {
+TEST_F(MainWindowSettingsTest, LoggedOutTheEntryOpensTheSheetWithTheLoggedOutPages) {
   window->LogOut();
+  runtime->ExpectSheet([&](ui::PropertySheet& sheet) {
+    EXPECT_EQ(sheet.GetPageCount(), 1);
+    qlm_test::Click(sheet, ui::kIdCancel);
+  });
   window->OpenSettings();
-  EXPECT_TRUE(runtime->modalRuns().empty());
-  ASSERT_EQ(runtime->messages().size(), 1u);
-  EXPECT_EQ(runtime->messages()[0].owner, static_cast<NativeWindow>(window->winId()));
+  EXPECT_THAT(runtime->modalRuns(), ElementsAre(0));
+  EXPECT_TRUE(runtime->messages().empty());
 }
 
 // What --events shows of the pages: the Privacy page's log switch taken by

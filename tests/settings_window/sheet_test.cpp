@@ -113,19 +113,35 @@ TEST_F(SheetTest, WithoutTheSettingsLockNoPasswordIsAsked) {
   EXPECT_THAT(runtime->modalRuns(), ElementsAre(0));
 }
 
-TEST_F(SheetTest, WithNobodyLoggedInThereIsNoPageSoNoSheet) {
-  // Mode 3 keeps the State page for a user logged out (the State page's tests).
-  for (const char* mode : {"0", "1"}) {
+TEST_F(SheetTest, WithNobodyLoggedInTheSheetHoldsTheLoggedOutPages) {
+  const struct {
+    const char* mode;
+    std::vector<std::wstring> tabs;
+  } cases[] = {{"0", {Text("Tab_Proxy")}},
+               {"1", {Text("Tab_Proxy")}},
+               // Mode 3 keeps the State page for a user logged out.
+               {"3", {Text("Tab_State"), Text("Tab_Proxy")}}};
+  for (const auto& c : cases) {
+    const char* mode = c.mode;
     SCOPED_TRACE(std::string("mode ") + mode);
     WriteProductConfig(std::string("QLMMode=") + mode + "\n");
     LogOut();
-    const std::size_t shown = Messages().size();
-    EXPECT_EQ(service().ShowSettingsWnd(0, -1), 0);
-    ASSERT_EQ(Messages().size(), shown + 1);
-    EXPECT_EQ(Messages().back(), Text("Setting_Login_First"));
-    EXPECT_THAT(runtime->modalRuns(), IsEmpty());
+    EXPECT_EQ(OpenSheet([&](ui::PropertySheet& sheet) {
+                EXPECT_EQ(TabTitles(sheet), c.tabs);
+                Click(sheet, ui::kIdCancel);
+              }),
+              1);
     LogIn();
   }
+  EXPECT_THAT(Messages(), IsEmpty());
+}
+
+TEST_F(SheetTest, WithoutAnyPageForTheLoginStateThereIsNoSheet) {
+  UseTable({settings_window::DefaultSheetPages().at(1)});  // General only
+  LogOut();
+  EXPECT_EQ(service().ShowSettingsWnd(0, -1), 0);
+  EXPECT_THAT(Messages(), ElementsAre(Text("Setting_Login_First")));
+  EXPECT_THAT(runtime->modalRuns(), IsEmpty());
 }
 
 TEST_F(SheetTest, LoggedInTheSheetHoldsTheUsersPagesAsItsOwnWindow) {
@@ -133,7 +149,7 @@ TEST_F(SheetTest, LoggedInTheSheetHoldsTheUsersPagesAsItsOwnWindow) {
               EXPECT_THAT(
                   TabTitles(sheet),
                   ElementsAre(Text("Tab_General"), Text("Tab_Safety_Policy"), Text("Tab_Privacy"),
-                              Text("Tab_File"), Text("Tab_Remote_Control")));
+                              Text("Tab_File"), Text("Tab_Remote_Control"), Text("Tab_Proxy")));
               EXPECT_EQ(sheet.GetWindowText(), Text("Sheet_Caption_Settings"));
               EXPECT_EQ(window().openSheet(), &sheet);
               QWidget* top = sheet.widget();

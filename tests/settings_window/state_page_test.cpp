@@ -89,22 +89,24 @@ TEST_F(StatePageTest, TheStateTextFollowsThePresenceState) {
   });
 }
 
-TEST_F(StatePageTest, ALogoutShowsOfflineAndKeepsOnlyTheStatePage) {
+TEST_F(StatePageTest, ALogoutShowsOfflineAndKeepsTheLoggedOutPages) {
   SetUser(UserKey::KSVisitRandomPassword, L"829301");
   WithPage([this](ui::PropertySheet& sheet, ui::Dialog& page) {
     EXPECT_EQ(page.GetItem(kState).GetText(), Text("Setting_Dlg_State_Online"));
     LogOut();
     core.Send(qlm::kEventPagesRefreshLate);
-    EXPECT_EQ(sheet.GetPageCount(), 1);
+    // State and Proxy.
+    EXPECT_EQ(sheet.GetPageCount(), 2);
     EXPECT_EQ(page.GetItem(kState).GetText(), Text("Setting_Dlg_State_Offline"));
     EXPECT_FALSE(Password(page).IsEnabled()) << "no user: no visits";
   });
 }
 
-TEST_F(StatePageTest, LoggedOutTheSheetOpensWithTheStatePageAlone) {
+TEST_F(StatePageTest, LoggedOutTheSheetOpensWithTheStatePageFirst) {
   LogOut();
   WithPage([](ui::PropertySheet& sheet, ui::Dialog& page) {
-    EXPECT_EQ(sheet.GetPageCount(), 1);
+    EXPECT_EQ(sheet.GetPageCount(), 2);
+    EXPECT_EQ(sheet.GetTabTitle(1), Text("Tab_Proxy"));
     EXPECT_EQ(page.GetItem(kState).GetText(), Text("Setting_Dlg_State_Offline"));
   });
 }

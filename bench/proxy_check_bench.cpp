@@ -1,0 +1,132 @@
+// The live proxy check on loopback: how long Check takes to tell a success,
+// a refusal of the credentials and a port nothing listens on, through a real
+// tinyproxy (Basic) started here on a free 127.0.0.1 port. The budget of one
+// check is 3000 ms; each of these should take well under 100 ms.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "proxy/proxy_auth_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+sockaddr_in Loopback(std::uint16_t port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+// A listening socket: the kernel completes connections to it, which is all
+// a tunnel's target needs to be.
+struct Listener {
+  Listener() {
+    sockaddr_in address = Loopback(0);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(fd, 1024);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+  }
+  ~Listener() { close(fd); }
+  // Closes what the proxy left queued, so the backlog never fills.
+  void Drain() {
+    for (int s; (s = accept4(fd, nullptr, nullptr, SOCK_NONBLOCK)) >= 0;) close(s);
+  }
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  std::uint16_t port = 0;
+};
+
+bool Accepts(std::uint16_t port) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = Loopback(port);
+  const bool ok = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(s);
+  return ok;
+}
+
+class Tinyproxy {
+ public:
+  Tinyproxy() {
+    port_ = Listener().port;  // free again once the listener is gone
+    folder_ = fs::temp_directory_path() / ("proxy_check_bench_" + std::to_string(getpid()));
+    fs::create_directories(folder_);
+    const fs::path config = folder_ / "tinyproxy.conf";
+    std::ofstream(config) << "Port " << port_ << "\nListen 127.0.0.1\nAllow 127.0.0.1\n"
+                          << "MaxClients 200\nLogLevel Error\nLogFile \""
+                          << (folder_ / "tinyproxy.log").string() << "\"\nBasicAuth alice s3cret\n";
+    pid_ = fork();
+    if (pid_ == 0) {
+      execlp("tinyproxy", "tinyproxy", "-d", "-c", config.c_str(), nullptr);
+      _exit(127);
+    }
+    for (int i = 0; i < 500 && !Accepts(port_); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ~Tinyproxy() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    fs::remove_all(folder_);
+  }
+  std::uint16_t port() const { return port_; }
+
+ private:
+  fs::path folder_;
+  std::uint16_t port_ = 0;
+  pid_t pid_ = -1;
+};
+
+Tinyproxy& Proxy() {
+  static Tinyproxy proxy;
+  return proxy;
+}
+
+void Run(benchmark::State& state, std::uint16_t proxyPort, const wchar_t* password, int expected) {
+  Listener target;
+  const std::wstring to = L"127.0.0.1:" + std::to_wstring(target.port);
+  for (auto _ : state) {
+    CNVProxyAuthCheck check;
+    const int result = check.Check(to, L"127.0.0.1", proxyPort, L"alice", password);
+    if (result != expected) {
+      state.SkipWithError(("unexpected result " + std::to_string(result)).c_str());
+      break;
+    }
+    target.Drain();
+  }
+}
+
+void BM_Success(benchmark::State& state) {
+  Run(state, Proxy().port(), L"s3cret", CNVProxyAuthCheck::kSucceeded);
+}
+void BM_Refusal(benchmark::State& state) {
+  Run(state, Proxy().port(), L"wrong", CNVProxyAuthCheck::kCredentialsRefused);
+}
+void BM_ClosedPort(benchmark::State& state) {
+  const std::uint16_t closed = Listener().port;  // free again once the listener is gone
+  Run(state, closed, L"s3cret", CNVProxyAuthCheck::kFailed);
+}
+
+BENCHMARK(BM_Success)->Name("proxy_check/success")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Refusal)->Name("proxy_check/refusal")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClosedPort)
+    ->Name("proxy_check/closed_port")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

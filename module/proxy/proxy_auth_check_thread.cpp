@@ -1,0 +1,158 @@
+#include "proxy/proxy_auth_check_thread.h"
+
+#include <curl/curl.h>
+#include <openssl/crypto.h>
+
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "proxy/tunnel_target.h"
+
+namespace {
+
+using proxy::TunnelOutcome;
+
+// HTTP answers by which a proxy asks for (other) credentials; some proxies
+// answer a CONNECT with 401 instead of 407.
+constexpr long kProxyAuthRequired = 407;
+constexpr long kUnauthorized = 401;
+
+struct CurlHandle {
+  CurlHandle() : handle(curl_easy_init()) {}
+  ~CurlHandle() {
+    if (handle != nullptr) curl_easy_cleanup(handle);
+  }
+  CURL* handle;
+};
+
+struct CurlList {
+  ~CurlList() { curl_slist_free_all(list); }
+  curl_slist* list = nullptr;
+};
+
+int OnProgress(void* worker, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const CNVProxyAuthCheckThread*>(worker)->quitRequested() ? 1 : 0;
+}
+
+// Told by the proxy's answer to the CONNECT when there was one, so a refusal
+// is never mistaken for a network failure or the other way round.
+TunnelOutcome Classify(CURLcode code, long connectAnswer) {
+  if (code == CURLE_OK) return TunnelOutcome::kTunnelUp;
+  if (connectAnswer == kProxyAuthRequired || connectAnswer == kUnauthorized)
+    return TunnelOutcome::kCredentialsRefused;
+  if (connectAnswer != 0) return TunnelOutcome::kTunnelRefused;
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return TunnelOutcome::kNameLookupFailed;
+    case CURLE_COULDNT_CONNECT:
+      return TunnelOutcome::kConnectionFailed;
+    case CURLE_OPERATION_TIMEDOUT:
+      return TunnelOutcome::kNoAnswer;
+    default:
+      return TunnelOutcome::kFailed;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<CNVProxyAuthCheckThread> CNVProxyAuthCheckThread::Create(
+    std::string target, std::string proxyHost, std::uint16_t proxyPort, std::string user,
+    std::string password, proxy::ProxyResolver resolver) {
+  return std::shared_ptr<CNVProxyAuthCheckThread>(
+      new CNVProxyAuthCheckThread(std::move(target), std::move(proxyHost), proxyPort,
+                                  std::move(user), std::move(password), std::move(resolver)));
+}
+
+CNVProxyAuthCheckThread::CNVProxyAuthCheckThread(std::string target, std::string proxyHost,
+                                                 std::uint16_t proxyPort, std::string user,
+                                                 std::string password,
+                                                 proxy::ProxyResolver resolver)
+    : target_(std::move(target)),
+      proxyHost_(std::move(proxyHost)),
+      proxyPort_(proxyPort),
+      user_(std::move(user)),
+      password_(std::move(password)),
+      resolver_(std::move(resolver)) {}
+
+CNVProxyAuthCheckThread::~CNVProxyAuthCheckThread() {
+  OPENSSL_cleanse(password_.data(), password_.size());
+}
+
+void CNVProxyAuthCheckThread::Start(int message) {
+  running_.fetch_add(1);
+  // Detached: the caller never waits for a thread that may be stuck in a
+  // name lookup. The thread's reference keeps the worker alive meanwhile.
+  std::thread([worker = shared_from_this(), message]() mutable {
+    worker->OnMessage(message);
+    worker.reset();
+    running_.fetch_sub(1);
+  }).detach();
+}
+
+proxy::TunnelOutcome CNVProxyAuthCheckThread::WaitForOutcome(std::chrono::milliseconds timeout) {
+  if (settled_.try_acquire_for(timeout)) settled_.release();
+  return outcome();
+}
+
+void CNVProxyAuthCheckThread::OnMessage(int id) {
+  if (id == kMessageStartAttempt) Attempt();
+}
+
+void CNVProxyAuthCheckThread::Settle(TunnelOutcome outcome) {
+  outcome_.store(static_cast<int>(outcome), std::memory_order_release);
+  settled_.release();
+}
+
+void CNVProxyAuthCheckThread::Attempt() {
+  const std::optional<proxy::TunnelTarget> target = proxy::ParseTunnelTarget(target_);
+  if (!target || !proxy::IsSafeHostName(proxyHost_)) return Settle(TunnelOutcome::kFailed);
+
+  // The proxy's name is looked up here, not by the transfer, so that a test
+  // can stand in a resolver that never answers.
+  const std::string port = std::to_string(proxyPort_);
+  CurlList resolved;
+  if (!proxy::IsIPv6Literal(proxyHost_)) {
+    const std::vector<std::string> addresses = resolver_(proxyHost_);
+    if (quitRequested()) return;
+    if (addresses.empty()) return Settle(TunnelOutcome::kNameLookupFailed);
+    std::string entry = proxyHost_ + ":" + port + ":";
+    for (std::size_t i = 0; i < addresses.size(); ++i)
+      entry += (i > 0 ? "," : "") + proxy::UrlHost(addresses[i]);
+    resolved.list = curl_slist_append(nullptr, entry.c_str());
+  }
+
+  CurlHandle curl;
+  if (curl.handle == nullptr) return Settle(TunnelOutcome::kFailed);
+  CURL* h = curl.handle;
+  const std::string url =
+      "http://" + proxy::UrlHost(target->host) + ":" + std::to_string(target->port) + "/";
+  const std::string proxyUrl = "http://" + proxy::UrlHost(proxyHost_) + ":" + port;
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
+  // The tunnel only: CONNECT, and nothing sent through it.
+  curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
+  curl_easy_setopt(h, CURLOPT_HTTPPROXYTUNNEL, 1L);
+  curl_easy_setopt(h, CURLOPT_PROXY, proxyUrl.c_str());
+  curl_easy_setopt(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
+  // The proxy under test is used whatever no_proxy says.
+  curl_easy_setopt(h, CURLOPT_NOPROXY, "");
+  if (resolved.list != nullptr) curl_easy_setopt(h, CURLOPT_RESOLVE, resolved.list);
+  if (!user_.empty() || !password_.empty()) {
+    curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, user_.c_str());
+    curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, password_.c_str());
+    // Never Negotiate: it would hand the desktop's Kerberos ticket to any proxy.
+    curl_easy_setopt(h, CURLOPT_PROXYAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST | CURLAUTH_NTLM);
+  }
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(kAttemptLimit.count()));
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+
+  const CURLcode code = curl_easy_perform(h);
+  if (code == CURLE_ABORTED_BY_CALLBACK) return;
+  long connectAnswer = 0;
+  curl_easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectAnswer);
+  Settle(Classify(code, connectAnswer));
+}

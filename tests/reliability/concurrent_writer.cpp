@@ -5,15 +5,13 @@
 //   concurrent_writer NAME COUNT    writes COUNT values, then exits
 //   concurrent_writer login         logs in (which saves), then exits
 // Exit status 0 when every write answered 0, else 1 (each failure on stderr).
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "concurrent_workload.h"
-#include "qlm/qlm.h"
-#include "support/fake_core.h"
+#include "logged_in_host.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -23,22 +21,9 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   const long count = argc > 2 ? std::atol(argv[2]) : 0;
 
-  void* library = ::dlopen(QLM_TEST_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    std::fprintf(stderr, "concurrent_writer: %s\n", ::dlerror());
-    return 1;
-  }
-  auto startup = reinterpret_cast<qlm::DllStartupFn>(::dlsym(library, "Dll_Startup"));
-  auto shutdown = reinterpret_cast<qlm::DllShutdownFn>(::dlsym(library, "Dll_Shutdown"));
-  if (startup == nullptr || shutdown == nullptr) return 1;
-
-  qlm_test::FakeAppCore core;
-  qlm_test::FakeDataCore data;
-  core.Provide(qlm::kServiceDataCore, static_cast<qlm::IDataCore*>(&data));
-  startup(&core);
-  core.Send(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
-  auto* store = core.Service<qlm::IQLMSetting>(qlm::kServiceSetting);
-  if (store == nullptr || store->IsUserConfigLoaded() != 1) return 1;
+  reliability_test::LoggedInHost host;
+  if (!host.Start("concurrent_writer")) return 1;
+  qlm::IQLMSetting* store = host.store;
 
   int failures = 0;
   for (long index = 0; name != "login" && index < count; ++index) {
@@ -51,9 +36,7 @@ int main(int argc, char** argv) {
       ++failures;
       std::fprintf(stderr, "write %ld answered %d\n", index, result);
     }
-    core.events.clear();
+    host.core.events.clear();
   }
-  shutdown();
-  ::dlclose(library);
   return failures == 0 ? 0 : 1;
 }

@@ -3,7 +3,6 @@
 // killed or has made its writes. After each write has returned it reports
 // the write's index, one line on the report descriptor, before the next.
 //   crash_writer FIRST COUNT REPORT_FD
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,8 +10,7 @@
 #include <string>
 
 #include "crash_workload.h"
-#include "qlm/qlm.h"
-#include "support/fake_core.h"
+#include "logged_in_host.h"
 
 namespace {
 
@@ -32,22 +30,9 @@ int main(int argc, char** argv) {
   const long count = std::atol(argv[2]);
   const int reportFd = std::atoi(argv[3]);
 
-  void* library = ::dlopen(QLM_TEST_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    std::fprintf(stderr, "crash_writer: %s\n", ::dlerror());
-    return 1;
-  }
-  auto startup = reinterpret_cast<qlm::DllStartupFn>(::dlsym(library, "Dll_Startup"));
-  auto shutdown = reinterpret_cast<qlm::DllShutdownFn>(::dlsym(library, "Dll_Shutdown"));
-  if (startup == nullptr || shutdown == nullptr) return 1;
-
-  qlm_test::FakeAppCore core;
-  qlm_test::FakeDataCore data;
-  core.Provide(qlm::kServiceDataCore, static_cast<qlm::IDataCore*>(&data));
-  startup(&core);
-  core.Send(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);
-  auto* store = core.Service<qlm::IQLMSetting>(qlm::kServiceSetting);
-  if (store == nullptr || store->IsUserConfigLoaded() != 1) return 1;
+  reliability_test::LoggedInHost host;
+  if (!host.Start("crash_writer")) return 1;
+  qlm::IQLMSetting* store = host.store;
   Report(reportFd, "ready\n");
 
   for (long index = first; index < first + count; ++index) {
@@ -58,10 +43,8 @@ int main(int argc, char** argv) {
       store->SetAppConfig(write.key, write.value.c_str(), 0);
     }
     // The event record would grow without end in a long run.
-    core.events.clear();
+    host.core.events.clear();
     Report(reportFd, std::to_string(index) + "\n");
   }
-  shutdown();
-  ::dlclose(library);
   return 0;
 }

@@ -123,10 +123,19 @@ void CQLMSystemSetSheet::PostSettingsReceived() {
 }
 
 bool CQLMSystemSetSheet::Apply() {
+  std::vector<CNVSPropertyPage*> modified;
+  for (auto& page : pages_) {
+    if (page->IsWindow() && page->IsModified()) modified.push_back(page.get());
+  }
   qlm_module::SettingChangesScope together(services_.settingChanges());
   // What the pages before a refusing one applied is saved as well.
   const bool applied = ui::PropertySheet::Apply();
   if (together.Commit()) return applied;
+  // The edits stay pending, so that the next Apply writes them again.
+  for (auto& page : pages_) {
+    if (page->IsWindow()) page->OnSaveFailed();
+  }
+  for (CNVSPropertyPage* page : modified) page->SetModified();
   ui::MessageBox(GetWindow(), QLMFunction::GetDefineString("Msg_Setting_Not_Saved"),
                  QLMFunction::GetDefineString("Notify"), ui::kIconError | ui::kButtonsOk);
   return false;

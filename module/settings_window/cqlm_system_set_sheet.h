@@ -47,7 +47,8 @@ class CQLMSystemSetSheet final : public ui::PropertySheet {
   int OnSettingsReceived();
 
   // Every page's changes are saved together, once per file, after all pages
-  // applied; when a save fails, the user is told once and no value changed.
+  // applied; when a save fails, the user is told once and no value changed,
+  // and every page keeps its edits pending for the next Apply.
   bool Apply() override;
 
   bool loggedIn() const { return loggedIn_; }

@@ -38,11 +38,7 @@ bool CQLMSystemSetFilePage::HasSettingService() const {
 
 bool CQLMSystemSetFilePage::OnInitDialog() {
   CNVSPropertyPage::OnInitDialog();
-  if (HasSettingService()) {
-    QLMFunction::GetUserSetting(core(), UserKey::KSFileTransferType, model_.transferType);
-    QLMFunction::GetUserSetting(core(), UserKey::KSFileSavePath, model_.saveFolder);
-    read_ = model_;
-  }
+  ReadModel();
   const bool knownType = model_.transferType >= 0 && model_.transferType < kTypeCount;
   GetRadioGroup(kFirstTypeId).SetCheckedIndex(knownType ? model_.transferType : -1);
   if (ui::Control friends = GetItem(kFriendsTypeId);
@@ -57,6 +53,17 @@ bool CQLMSystemSetFilePage::OnInitDialog() {
   for (int id : {kFirstTypeId, kFirstTypeId + 2, kFriendsTypeId}) EnableSettingControl(id, true);
   UpdateData(false);
   return true;
+}
+
+void CQLMSystemSetFilePage::ReadModel() {
+  if (!HasSettingService()) return;
+  QLMFunction::GetUserSetting(core(), UserKey::KSFileTransferType, model_.transferType);
+  QLMFunction::GetUserSetting(core(), UserKey::KSFileSavePath, model_.saveFolder);
+  read_ = model_;
+}
+
+void CQLMSystemSetFilePage::OnSaveFailed() {
+  ReadCopyOnly(model_, [this] { ReadModel(); });
 }
 
 void CQLMSystemSetFilePage::DoDataExchange(ui::DataExchange& exchange) {

@@ -22,6 +22,8 @@ class CQLMSystemSetFilePage final : public CNVSPropertyPage {
   explicit CQLMSystemSetFilePage(qlm_module::ModuleServices& services);
   ~CQLMSystemSetFilePage() override;
 
+  void OnSaveFailed() override;
+
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(ui::DataExchange& exchange) override;
@@ -29,6 +31,7 @@ class CQLMSystemSetFilePage final : public CNVSPropertyPage {
 
  private:
   bool HasSettingService() const;
+  void ReadModel();
   void OnTypeClicked(int type);
   void OnBrowseClicked();
 

@@ -193,9 +193,21 @@ bool CQLMSystemSetGeneralPage::OnApply() {
   UpdateData(true);
   if (!Validate()) return false;
   WriteModel();
+  // The nickname and the start-up flags are read from the host and the
+  // system, which take a change only once it is saved.
+  applied_ = model_;
   ReadModel();
   UpdateData(false);
   return CNVSPropertyPage::OnApply();
+}
+
+void CQLMSystemSetGeneralPage::OnSaveFailed() {
+  ReadModel();
+  model_ = applied_;
+  UpdateData(false);
+  // The login record is saved apart from the store and already holds the
+  // edit; the stored setting tells whether the choice still needs writing.
+  QLMFunction::GetAppSetting(core(), AppKey::KSDefaultLogin, read_.defaultLogin);
 }
 
 void CQLMSystemSetGeneralPage::WriteModel() {

@@ -34,6 +34,8 @@ class CQLMSystemSetGeneralPage final : public CNVSPropertyPage {
   explicit CQLMSystemSetGeneralPage(qlm_module::ModuleServices& services);
   ~CQLMSystemSetGeneralPage() override;
 
+  void OnSaveFailed() override;
+
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(ui::DataExchange& exchange) override;
@@ -61,4 +63,5 @@ class CQLMSystemSetGeneralPage final : public CNVSPropertyPage {
 
   Model model_;
   Model read_;
+  Model applied_;  // the model as the last Apply wrote it
 };

@@ -10,6 +10,8 @@ CNVSPropertyPage::~CNVSPropertyPage() = default;
 
 void CNVSPropertyPage::RefreshDisplay() {}
 
+void CNVSPropertyPage::OnSaveFailed() {}
+
 int CNVSPropertyPage::EnableSettingControl(int id, bool enable) {
   return ::EnableSettingControl(*this, services_, id, enable);
 }

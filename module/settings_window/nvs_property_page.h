@@ -3,6 +3,8 @@
 // and EnableSettingControl keeps controls of managed settings disabled.
 #pragma once
 
+#include <utility>
+
 #include "qlm/app_core.h"
 #include "services/module_services.h"
 #include "ui/property_page.h"
@@ -17,6 +19,13 @@ class CNVSPropertyPage : public ui::PropertyPage {
   void SetCore(qlm::IAppCore* core) { core_ = core; }
   // A page that shows live state redraws it (changed settings, login).
   virtual void RefreshDisplay();
+  // Called by the sheet after its Apply failed to save: the store holds the
+  // old values again, while the page still shows the user's edits. A page
+  // that keeps a copy as last read keeps its model and controls as they are
+  // and takes that copy again from the store, so that the next Apply writes
+  // the edits again (the sheet keeps the page marked modified). By default
+  // nothing, for pages that write everything or nothing.
+  virtual void OnSaveFailed();
 
   // Enables or disables control `id` as asked, unless its setting is
   // managed (then it stays disabled). 0 when the page has no such control.
@@ -28,6 +37,15 @@ class CNVSPropertyPage : public ui::PropertyPage {
 
   qlm_module::ModuleServices& services() const { return services_; }
   qlm::IAppCore* core() const { return core_; }
+
+  // Runs `read`, which sets both `model` and the read copy, then gives
+  // `model` back what it held: the copy alone is taken again.
+  template <typename Model, typename Read>
+  static void ReadCopyOnly(Model& model, Read read) {
+    Model shown = std::move(model);
+    read();
+    model = std::move(shown);
+  }
 
  private:
   qlm_module::ModuleServices& services_;

@@ -80,6 +80,10 @@ void CQLMSystemSetPrivacyPage::ReadModel() {
   read_ = model_;
 }
 
+void CQLMSystemSetPrivacyPage::OnSaveFailed() {
+  ReadCopyOnly(model_, [this] { ReadModel(); });
+}
+
 bool CQLMSystemSetPrivacyPage::OnApply() {
   UpdateData(true);
   WriteModel();

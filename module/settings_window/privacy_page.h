@@ -25,6 +25,8 @@ class CQLMSystemSetPrivacyPage final : public CNVSPropertyPage {
   explicit CQLMSystemSetPrivacyPage(qlm_module::ModuleServices& services);
   ~CQLMSystemSetPrivacyPage() override;
 
+  void OnSaveFailed() override;
+
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(ui::DataExchange& exchange) override;

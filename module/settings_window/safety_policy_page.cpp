@@ -144,6 +144,10 @@ void CQLMSystemSetSafetyPolicyPage::ReadModel() {
   read_ = read;
 }
 
+void CQLMSystemSetSafetyPolicyPage::OnSaveFailed() {
+  ReadCopyOnly(model_, [this] { ReadModel(); });
+}
+
 void CQLMSystemSetSafetyPolicyPage::ShowWhiteList() {
   ui::ListBox list(FindWidget(kWhiteListId));
   list.ResetContent();

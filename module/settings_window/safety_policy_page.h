@@ -36,6 +36,8 @@ class CQLMSystemSetSafetyPolicyPage final : public CNVSPropertyPage {
   explicit CQLMSystemSetSafetyPolicyPage(qlm_module::ModuleServices& services);
   ~CQLMSystemSetSafetyPolicyPage() override;
 
+  void OnSaveFailed() override;
+
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(ui::DataExchange& exchange) override;

@@ -193,10 +193,14 @@ bool CQLMSystemSetGeneralPage::OnApply() {
   UpdateData(true);
   if (!Validate()) return false;
   WriteModel();
-  // The nickname and the start-up flags are read from the host and the
-  // system, which take a change only once it is saved.
   applied_ = model_;
   ReadModel();
+  // The host and the system take the nickname and the start-up choice only
+  // once the save is done and its events are handled, after this returns:
+  // the page shows and keeps what it wrote, not what they still say.
+  for (auto field : {&Model::startWithSystem, &Model::runAsService})
+    model_.*field = read_.*field = applied_.*field;
+  model_.nickname = read_.nickname = applied_.nickname;
   UpdateData(false);
   return CNVSPropertyPage::OnApply();
 }

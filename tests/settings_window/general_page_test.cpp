@@ -207,6 +207,22 @@ TEST_F(GeneralPageTest, StartingWithTheSystemIsCarriedOutByTheStore) {
   EXPECT_FALSE(fs::exists(env.autostartDir() / "norvo.desktop"));
 }
 
+// The system and the host take the start-up choice and the nickname only
+// after the Apply's save and its events: the page keeps showing what was
+// written instead of what they still said.
+TEST_F(GeneralPageTest, ApplyKeepsShowingTheStartupChoiceAndTheNicknameWritten) {
+  WithPage([&](ui::PropertySheet& sheet, ui::Dialog& page) {
+    SetChecked(page, kStartWithSystem, true);
+    Type(page, kNickname, L"Alice");
+    Click(sheet, ui::kIdApply);
+    EXPECT_TRUE(Checked(page, kStartWithSystem));
+    EXPECT_EQ(page.GetItem(kNickname).GetText(), L"Alice");
+    EXPECT_FALSE(sheet.IsApplyEnabled()) << "nothing left to apply";
+  });
+  EXPECT_TRUE(fs::exists(env.autostartDir() / "norvo.desktop"));
+  EXPECT_EQ(User(UserKey::KSNickBuffer), L"Alice");
+}
+
 // The page shows the system; the stored flags may lag behind it (an entry
 // removed or made outside while the client runs). The choice is carried out
 // even though the store already holds the same values.

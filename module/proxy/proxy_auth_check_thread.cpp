@@ -96,7 +96,10 @@ proxy::TunnelOutcome CNVProxyAuthCheckThread::WaitForOutcome(std::chrono::millis
 }
 
 void CNVProxyAuthCheckThread::OnMessage(int id) {
-  if (id == kMessageStartAttempt) Attempt();
+  if (id != kMessageStartAttempt) return;
+  // Settled only once the transfer's objects are gone, so the caller never
+  // sees an outcome while the attempt still works inside the libraries.
+  if (const std::optional<TunnelOutcome> outcome = Attempt()) Settle(*outcome);
 }
 
 void CNVProxyAuthCheckThread::Settle(TunnelOutcome outcome) {
@@ -104,9 +107,9 @@ void CNVProxyAuthCheckThread::Settle(TunnelOutcome outcome) {
   settled_.release();
 }
 
-void CNVProxyAuthCheckThread::Attempt() {
+std::optional<proxy::TunnelOutcome> CNVProxyAuthCheckThread::Attempt() {
   const std::optional<proxy::TunnelTarget> target = proxy::ParseTunnelTarget(target_);
-  if (!target || !proxy::IsSafeHostName(proxyHost_)) return Settle(TunnelOutcome::kFailed);
+  if (!target || !proxy::IsSafeHostName(proxyHost_)) return TunnelOutcome::kFailed;
 
   // The proxy's name is looked up here, not by the transfer, so that a test
   // can stand in a resolver that never answers.
@@ -114,8 +117,8 @@ void CNVProxyAuthCheckThread::Attempt() {
   CurlList resolved;
   if (!proxy::IsIPv6Literal(proxyHost_)) {
     const std::vector<std::string> addresses = resolver_(proxyHost_);
-    if (quitRequested()) return;
-    if (addresses.empty()) return Settle(TunnelOutcome::kNameLookupFailed);
+    if (quitRequested()) return std::nullopt;
+    if (addresses.empty()) return TunnelOutcome::kNameLookupFailed;
     std::string entry = proxyHost_ + ":" + port + ":";
     for (std::size_t i = 0; i < addresses.size(); ++i)
       entry += (i > 0 ? "," : "") + proxy::UrlHost(addresses[i]);
@@ -123,7 +126,7 @@ void CNVProxyAuthCheckThread::Attempt() {
   }
 
   CurlHandle curl;
-  if (curl.handle == nullptr) return Settle(TunnelOutcome::kFailed);
+  if (curl.handle == nullptr) return TunnelOutcome::kFailed;
   CURL* h = curl.handle;
   const std::string url =
       "http://" + proxy::UrlHost(target->host) + ":" + std::to_string(target->port) + "/";
@@ -151,8 +154,8 @@ void CNVProxyAuthCheckThread::Attempt() {
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
 
   const CURLcode code = curl_easy_perform(h);
-  if (code == CURLE_ABORTED_BY_CALLBACK) return;
+  if (code == CURLE_ABORTED_BY_CALLBACK) return std::nullopt;
   long connectAnswer = 0;
   curl_easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectAnswer);
-  Settle(Classify(code, connectAnswer));
+  return Classify(code, connectAnswer);
 }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <semaphore>
 #include <string>
 
@@ -57,7 +58,8 @@ class CNVProxyAuthCheckThread : public std::enable_shared_from_this<CNVProxyAuth
                           std::string user, std::string password, proxy::ProxyResolver resolver);
 
   void OnMessage(int id);
-  void Attempt();
+  // The outcome, or none when the attempt gave up on a quit request.
+  std::optional<proxy::TunnelOutcome> Attempt();
   void Settle(proxy::TunnelOutcome outcome);
 
   const std::string target_;

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,24 @@ void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::trunc) << text;
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                             fs::perms::others_read);
+}
+
+// Each squid keeps its shared memory under a service name of its own, so the
+// suite's squids never meet in /dev/shm; what a killed one left there is
+// removed before the next start and after a stop.
+std::string SquidServiceName(Peer peer) {
+  std::string name = "qlmtest";
+  for (char c : proxy_test::PeerName(peer))
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  return name;
+}
+
+void RemoveSharedMemory(Peer peer) {
+  const std::string prefix = SquidServiceName(peer) + "-";
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/dev/shm", error)) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) fs::remove(entry.path(), error);
+  }
 }
 
 int FreePort() {
@@ -167,7 +186,8 @@ int Start(Peer peer) {
     std::vector<std::string> argv;
     if (proxy_test::IsSquid(peer)) {
       WriteFile(config, SquidConfig(peer, dir, port));
-      argv = {"squid", "-N", "-f", config.string()};
+      RemoveSharedMemory(peer);
+      argv = {"squid", "-N", "-n", SquidServiceName(peer), "-f", config.string()};
     } else {
       WriteFile(config, TinyproxyConfig(peer, dir, port));
       argv = {"tinyproxy", "-d", "-c", config.string()};
@@ -202,6 +222,7 @@ int Stop(Peer peer) {
   for (int i = 0; i < 250 && Running(pid); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   if (Running(pid)) kill(pid, SIGKILL);
+  if (proxy_test::IsSquid(peer)) RemoveSharedMemory(peer);
   return 0;
 }
 

@@ -20,6 +20,23 @@ void Check(int result, const char* what) {
   if (result != 0) throw std::runtime_error(what);
 }
 
+// Appends what each ready descriptor holds to its sink; one at its end is
+// closed, marked -1 and taken off `open`.
+void ReadReady(std::array<pollfd, 2>& fds, const std::array<std::string*, 2>& sinks, int& open) {
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+    char buffer[4096];
+    ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+    if (n > 0) {
+      sinks[i]->append(buffer, static_cast<std::size_t>(n));
+    } else {
+      ::close(fds[i].fd);
+      fds[i].fd = -1;
+      --open;
+    }
+  }
+}
+
 // Reads both pipes to their end, whichever fills first.
 void ReadBoth(int outFd, int errFd, std::string& out, std::string& err) {
   std::array<pollfd, 2> fds{{{outFd, POLLIN, 0}, {errFd, POLLIN, 0}}};
@@ -27,18 +44,7 @@ void ReadBoth(int outFd, int errFd, std::string& out, std::string& err) {
   int open = 2;
   while (open > 0) {
     if (::poll(fds.data(), fds.size(), -1) < 0) continue;
-    for (std::size_t i = 0; i < fds.size(); ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(n));
-      } else {
-        ::close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
+    ReadReady(fds, sinks, open);
   }
 }
 
@@ -76,18 +82,7 @@ void TalkToTerminal(int terminalFd, int outFd, const std::string& prompt, const 
       fds[0].fd = -1;
       --open;
     }
-    for (std::size_t i = 0; ready > 0 && i < fds.size(); ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(n));
-      } else {
-        ::close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
+    if (ready > 0) ReadReady(fds, sinks, open);
     // A host that never asks would wait for input for ever: type anyway.
     if (!sent && (ready == 0 || result.err.find(prompt) != std::string::npos)) {
       sent = ::write(terminalFd, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size());

@@ -1,9 +1,8 @@
 #include "proxy/proxy_auth_check.h"
 
-#include <openssl/crypto.h>
-
 #include <utility>
 
+#include "common/secure_wipe.h"
 #include "common/str_conv.h"
 #include "proxy/proxy_auth_check_thread.h"
 
@@ -36,7 +35,7 @@ int CNVProxyAuthCheck::Check(const std::wstring& target, const std::wstring& pro
   std::shared_ptr<CNVProxyAuthCheckThread> worker = CNVProxyAuthCheckThread::Create(
       CStrConv::unicode_2_utf8(target), CStrConv::unicode_2_utf8(proxyHost),
       static_cast<std::uint16_t>(proxyPort), CStrConv::unicode_2_utf8(user), password8, resolver_);
-  OPENSSL_cleanse(password8.data(), password8.size());
+  common::SecureWipe(password8);
   worker->Start(CNVProxyAuthCheckThread::kMessageStartAttempt);
   outcome_ = worker->WaitForOutcome(kBudget);
   // A worker still busy gives up at its next chance and goes by itself.

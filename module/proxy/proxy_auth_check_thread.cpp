@@ -1,12 +1,12 @@
 #include "proxy/proxy_auth_check_thread.h"
 
 #include <curl/curl.h>
-#include <openssl/crypto.h>
 
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "common/secure_wipe.h"
 #include "proxy/tunnel_target.h"
 
 namespace {
@@ -75,9 +75,7 @@ CNVProxyAuthCheckThread::CNVProxyAuthCheckThread(std::string target, std::string
       password_(std::move(password)),
       resolver_(std::move(resolver)) {}
 
-CNVProxyAuthCheckThread::~CNVProxyAuthCheckThread() {
-  OPENSSL_cleanse(password_.data(), password_.size());
-}
+CNVProxyAuthCheckThread::~CNVProxyAuthCheckThread() { common::SecureWipe(password_); }
 
 void CNVProxyAuthCheckThread::Start(int message) {
   running_.fetch_add(1);

@@ -1,9 +1,8 @@
 #include "proxy/saved_proxy_credentials.h"
 
-#include <openssl/crypto.h>
-
 #include <algorithm>
 
+#include "common/secure_wipe.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/settings_cipher_keys.h"
 
@@ -13,8 +12,6 @@ namespace {
 constexpr int kSaveFlagId = 13;  // KSProxySaveIEPasswd
 constexpr int kUserId = 14;      // KSProxyIEUser
 constexpr int kPasswordId = 15;  // KSProxyIEPasswd
-
-void Wipe(std::wstring& text) { OPENSSL_cleanse(text.data(), text.size() * sizeof(wchar_t)); }
 
 // The cipher writes lower-case hex; clear text that merely looks like hex
 // almost never deciphers to text without control characters.
@@ -31,7 +28,7 @@ bool LooksEnciphered(const std::wstring& stored, const std::wstring& deciphered)
 
 }  // namespace
 
-ProxyCredentials::~ProxyCredentials() { Wipe(password); }
+ProxyCredentials::~ProxyCredentials() { common::SecureWipe(password); }
 
 std::wstring EncipherSavedPassword(const std::wstring& password) {
   std::wstring enciphered;
@@ -44,7 +41,7 @@ std::wstring ReadSavedPassword(const std::wstring& stored) {
   if (!stored.empty() && QLMFunction::Decrypt(stored, nvcommon::ProxyPasswordKey(), deciphered) &&
       LooksEnciphered(stored, deciphered))
     return deciphered;
-  Wipe(deciphered);
+  common::SecureWipe(deciphered);
   return stored;
 }
 
@@ -60,7 +57,7 @@ ProxyCredentials ReadSavedCredentials(qlm::IAppCore* core) {
   std::wstring stored;
   QLMFunction::GetAppSetting(core, kPasswordId, stored);
   credentials.password = ReadSavedPassword(stored);
-  Wipe(stored);
+  common::SecureWipe(stored);
   return credentials;
 }
 

@@ -1,9 +1,8 @@
 #include "proxy/set_ie_proxy_auth_dlg.h"
 
-#include <openssl/crypto.h>
-
 #include <utility>
 
+#include "common/secure_wipe.h"
 #include "nvcommon/resource_strings.h"
 #include "proxy/saved_proxy_credentials.h"
 #include "ui/data_exchange.h"
@@ -26,9 +25,7 @@ CNVSetIEProxyAuthDlg::CNVSetIEProxyAuthDlg(qlm::IAppCore* core, std::wstring add
       address_(std::move(address)),
       reasonKey_(std::move(reasonKey)) {}
 
-CNVSetIEProxyAuthDlg::~CNVSetIEProxyAuthDlg() {
-  OPENSSL_cleanse(password_.data(), password_.size() * sizeof(wchar_t));
-}
+CNVSetIEProxyAuthDlg::~CNVSetIEProxyAuthDlg() { common::SecureWipe(password_); }
 
 bool CNVSetIEProxyAuthDlg::OnInitDialog() {
   CNVDialog::OnInitDialog();

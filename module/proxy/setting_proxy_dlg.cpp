@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 
+#include "common/secure_wipe.h"
 #include "common/str_conv.h"
 #include "nvcommon/c_integer.h"
 #include "nvcommon/qlm_function.h"
@@ -42,8 +43,6 @@ bool FitsField(const std::wstring& text) {
   return CStrConv::unicode_2_utf8(text).size() < ProxyPreset::kTextSize;
 }
 
-void Wipe(std::wstring& text) { OPENSSL_cleanse(text.data(), text.size() * sizeof(wchar_t)); }
-
 }  // namespace
 
 CSettingProxyDlg::CSettingProxyDlg(qlm_module::ModuleServices& services)
@@ -64,7 +63,7 @@ CSettingProxyDlg::CSettingProxyDlg(qlm_module::ModuleServices& services)
 }
 
 CSettingProxyDlg::~CSettingProxyDlg() {
-  Wipe(password_);
+  common::SecureWipe(password_);
   OPENSSL_cleanse(preset_.password, sizeof preset_.password);
 }
 
@@ -142,14 +141,14 @@ void CSettingProxyDlg::RefreshFromControls() {
   }
   host_ = GetItem(kHostId).GetText();
   preset_.port = nvcommon::ParseCInteger(GetItem(kPortId).GetText().substr(0, kPortReadLength));
-  Wipe(password_);
+  common::SecureWipe(password_);
   user_ = GetItem(kUserId).GetText();
   password_ = GetItem(kPasswordId).GetText();
   CopyProxyText(CStrConv::unicode_2_utf8(host_), preset_.host);
   CopyProxyText(CStrConv::unicode_2_utf8(user_), preset_.user);
   std::string password8 = CStrConv::unicode_2_utf8(password_);
   CopyProxyText(password8, preset_.password);
-  OPENSSL_cleanse(password8.data(), password8.size());
+  common::SecureWipe(password8);
   preset_.needAuth = credentials ? 1 : 0;
   EnableFields(editing, credentials);
   GetItem(kTestId).Enable(useProxy);
@@ -197,7 +196,7 @@ void CSettingProxyDlg::OnTest() {
     }
     ui::WaitCursor busy;
     key = proxy::TryProxy(proxy, proxy::ProxyTestTarget(), services().hostCore());
-    Wipe(proxy.password);
+    common::SecureWipe(proxy.password);
   }
   const bool works = proxy::IsSuccessKey(key);
   ui::MessageBox(GetWindow(), QLMFunction::GetDefineString(key),

@@ -15,6 +15,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,10 +38,18 @@ void WriteFile(const fs::path& path, const std::string& text) {
 }
 
 // Each squid keeps its shared memory under a service name of its own, so the
-// suite's squids never meet in /dev/shm; what a killed one left there is
-// removed before the next start and after a stop.
+// suite's squids never meet in /dev/shm, nor those of another build tree's
+// suite running at the same time (the name carries a hash of the peer's
+// folder); what a killed one left there is removed before the next start and
+// after a stop.
 std::string SquidServiceName(Peer peer) {
-  std::string name = "qlmtest";
+  std::uint32_t folder_hash = 2166136261u;
+  for (char c : proxy_test::PeerFolder(peer))
+    folder_hash = (folder_hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  char hash_text[9] = {};
+  std::snprintf(hash_text, sizeof hash_text, "%08x", folder_hash);
+  std::string name = "qlm";
+  name += hash_text;
   for (char c : proxy_test::PeerName(peer))
     if (std::isalnum(static_cast<unsigned char>(c))) name += c;
   return name;

@@ -162,8 +162,14 @@ int CQLMSetting::GetUnsupported(int, const wchar_t*, wchar_t*, int, const wchar_
 int CQLMSetting::SetUnsupported(int, const wchar_t*, const wchar_t*, int) { return -1; }
 
 int CQLMSetting::PutAppConfig(const wchar_t* key, const wchar_t* value, int) {
-  if (key != nullptr && value != nullptr) appSettings_.insert_or_assign(key, value);
+  if (key != nullptr && value != nullptr) PutAppSetting(key, value);
   return 0;
+}
+
+void CQLMSetting::PutAppSetting(std::wstring_view key, std::wstring_view value) {
+  auto [entry, added] = appSettings_.try_emplace(std::wstring(key), value);
+  if (!added) entry->second.assign(value);
+  appChanged_.emplace(key);
 }
 
 int CQLMSetting::PutUserConfig(const wchar_t* key, const wchar_t* value, int) {

@@ -154,6 +154,9 @@ class CQLMSetting final : public qlm::IQLMSetting,
   void TakeChange(bool user, const std::wstring& key, const std::wstring& value);
   void Announce(const Announcement& change);
   void Restore(FamilyBefore& before, SettingMap& settings, ChangedKeys& changed);
+  // Puts a value without an event or a save; it counts as this process's
+  // change, so the next save of the family writes it over what the file holds.
+  void PutAppSetting(std::wstring_view key, std::wstring_view value);
 
   // Overrides of the installation and the system (configuration_overrides.cpp).
   void ApplyProxyPresetFile();

@@ -176,6 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "missing VALUE for 'KSAutoStart'"},
         UsageCase{
             "ControlCharacterInValue", {"set", "app", "KSProxyHost", "proxy\x01"}, 2, "U+0001"},
+        UsageCase{"NotANumber",
+                  {"set", "app", "KSProxyPort", "abc"},
+                  2,
+                  "KSProxyPort takes a whole number"},
         UsageCase{"DashWithoutInput", {"set", "app", "KSProxyHost", "-"}, 2, "standard input"},
         UsageCase{"UserCommandWithoutUser", {"get", "user", "KSNickBuffer"}, 2, "--user"},
         UsageCase{"UserSetWithoutUser", {"set", "user", "KSNickBuffer", "Alice"}, 2, "--user"},

@@ -71,11 +71,11 @@ int main(int argc, char** argv) {
     case host::Command::kUnlock:
       return host::RunLockCommand(options, std::cin, std::cout, std::cerr);
     case host::Command::kWindow:
-      return host::RunWindowCommand(options, argc, argv, std::cerr);
+      return host::RunWindowCommand(options, argc, argv, std::cout, std::cerr);
     case host::Command::kScreenshot:
       return host::RunScreenshotCommand(options, argc, argv, std::cerr);
     case host::Command::kSettings:
-      return host::RunSettingsCommand(options, argc, argv, std::cerr);
+      return host::RunSettingsCommand(options, argc, argv, std::cout, std::cerr);
     case host::Command::kProxy:
       return host::RunProxyCommand(options, argc, argv, std::cout, std::cerr);
     default:

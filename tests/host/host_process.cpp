@@ -136,6 +136,12 @@ ProcessResult RunHostAtTerminal(const std::vector<std::string>& args, const std:
 }
 
 ProcessResult RunHost(const std::vector<std::string>& args, const std::string& input) {
+  std::vector<std::string> words{QLM_TEST_HOST_PATH};
+  words.insert(words.end(), args.begin(), args.end());
+  return RunCommand(words, input);
+}
+
+ProcessResult RunCommand(const std::vector<std::string>& command, const std::string& input) {
   int outPipe[2];
   int errPipe[2];
   int inPipe[2];
@@ -156,12 +162,11 @@ ProcessResult RunHost(const std::vector<std::string>& args, const std::string& i
   posix_spawn_file_actions_addclose(&actions, errPipe[0]);
   posix_spawn_file_actions_adddup2(&actions, inPipe[0], STDIN_FILENO);
 
-  std::vector<std::string> words{QLM_TEST_HOST_PATH};
-  words.insert(words.end(), args.begin(), args.end());
+  std::vector<std::string> words = command;
   std::vector<char*> argv = HostArgv(words);
 
   pid_t pid = 0;
-  int spawned = posix_spawn(&pid, QLM_TEST_HOST_PATH, &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(inPipe[0]);
   ::close(outPipe[1]);

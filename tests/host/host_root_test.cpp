@@ -16,6 +16,7 @@ namespace host_test {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 // No account has it: files of this uid belong to nobody who could sign in.
@@ -72,6 +73,51 @@ TEST_F(HostAsRoot, WhatRootSavesInAUsersFoldersStaysTheirs) {
   ProcessResult set = RunHostAs(kOwner, {"--user", "501", "set", "user", "KSNickBuffer", "Bob"});
   EXPECT_EQ(set.exitCode, 0) << set.err;
   EXPECT_EQ(RunHostAs(kOwner, {"set", "app", "KSAutoHideRun", "0"}).exitCode, 0);
+}
+
+// The program a root run would put in the boot service: the built qlm-host,
+// copied into `folder`. It finds its libraries by their absolute run path.
+fs::path CopyHostInto(const fs::path& folder) {
+  fs::create_directories(folder);
+  const fs::path program = folder / "qlm-host";
+  fs::copy_file(QLM_TEST_HOST_PATH, program);
+  return program;
+}
+
+ProcessResult RunProgram(const fs::path& program, const std::vector<std::string>& args) {
+  std::vector<std::string> words{program.string()};
+  words.insert(words.end(), args.begin(), args.end());
+  return RunCommand(words);
+}
+
+TEST_F(HostAsRoot, AUsersBuildIsNeverPutInRootsBootService) {
+  env.WriteDataFile("NVSetting.ini", "[NVSetting]\nServiceStart=1\n");
+  env.SetVariable("QLM_MODULE", std::string(QLM_TEST_MODULE_PATH));
+  const fs::path build = env.root() / "home" / "build";
+  const fs::path program = CopyHostInto(build / "bin");
+  ASSERT_EQ(::chown(build.c_str(), kOwner, kOwner), 0);
+
+  ProcessResult run = RunProgram(program, {"get", "app", "KSAutoHideRun"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::is_empty(env.serviceDir())) << "a unit starts the user's program at boot";
+  EXPECT_THAT(env.Log(), HasSubstr("CNVStartHelper::InstallService refused: " + build.string() +
+                                   " does not belong to root"));
+  EXPECT_THAT(env.Log(), HasSubstr("CNVStartHelper::InstallService Failed."));
+
+  // The same program where only root can change it is taken.
+  ASSERT_EQ(::chown(build.c_str(), 0, 0), 0);
+  ASSERT_EQ(RunProgram(program, {"get", "app", "KSAutoHideRun"}).exitCode, 0);
+  EXPECT_TRUE(fs::exists(env.serviceDir() / "norvo-service.service"));
+}
+
+TEST_F(HostAsRoot, AskingForTheServiceFromAFolderOthersMayWriteIsIgnored) {
+  env.WriteDataFile("NVSetting.ini", "[NVSetting]\nServiceStart=1\n");
+  ASSERT_EQ(::chown((env.appDir() / "Data").c_str(), kOwner, kOwner), 0);
+  ProcessResult run = RunHost({"get", "app", "KSAutoHideRun"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::is_empty(env.serviceDir()));
+  EXPECT_THAT(env.Log(), HasSubstr("ServiceStart ignored: " + (env.appDir() / "Data").string() +
+                                   " does not belong to root"));
 }
 
 struct PlantedLink {

@@ -121,9 +121,7 @@ int Shutdown(ModuleContext& module) {
   module.events.reset();
   module.store.reset();
   module.systemProxy.reset();
-  // A worker stuck in a name lookup past this is left; the host unloads us
-  // at its own risk then.
-  WaitForProxyChecks(std::chrono::milliseconds(3500));
+  EndProxyChecks(std::chrono::milliseconds(3500));
   // The host's core may go away with the module; nothing reaches it now.
   module.core = nullptr;
   return 0;

@@ -9,5 +9,6 @@
 #include "qlm/services.h"
 #include "qlm/setting.h"
 #include "qlm/system_lock.h"
+#include "qlm/setting_transfer.h"
 #include "qlm/system_set.h"
 #include "qlm/types.h"

@@ -2,6 +2,7 @@
 // changed, all or nothing, the events after the save.
 #include <algorithm>
 
+#include "nvcommon/client_log.h"
 #include "nvcommon/setting_catalogue.h"
 #include "qlm/events.h"
 #include "settings/cqlm_setting.h"
@@ -59,6 +60,7 @@ void CQLMSetting::BeginChanges() {
 
 bool CQLMSetting::CommitChanges() {
   if (changesDepth_ == 0 || --changesDepth_ > 0) return true;
+  nvcommon::LogBatch lines;
   bool appSaved = true;
   if (appBefore_.touched) {
     appSaved = appFile_.Save(appSettings_, appChanged_).ok();

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <utility>
 
+#include "common/xml_characters.h"
 #include "nvcommon/client_log.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
@@ -49,6 +50,24 @@ std::wstring AppFilePath() {
   return directory + kAppSettingsFileName;
 }
 
+// Whether `key` and `value` can go into a settings file. The log names the
+// key of a value that cannot (never the value: it may be a password); a key
+// that cannot is not written out at all.
+bool Storable(const wchar_t* operation, std::wstring_view key, std::wstring_view value) {
+  if (const std::size_t at = common::FindNonXmlCharacter(key); at != std::wstring_view::npos) {
+    QLMFunction::WriteLogFormat(L"%s refused a key holding %s, which a settings file cannot hold",
+                                operation, common::CharacterCode(key[at]));
+    return false;
+  }
+  if (const std::size_t at = common::FindNonXmlCharacter(value); at != std::wstring_view::npos) {
+    QLMFunction::WriteLogFormat(
+        L"%s %s refused: the value holds %s, which a settings file cannot hold", operation, key,
+        common::CharacterCode(value[at]));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CQLMSetting::CQLMSetting(const qlm_module::ModuleServices& services, common::FileSystem& fileSystem,
@@ -80,6 +99,7 @@ int CQLMSetting::GetAppConfig(const wchar_t* key, wchar_t* buffer, int size,
 
 int CQLMSetting::SetAppConfig(const wchar_t* key, const wchar_t* value, int) {
   if (key == nullptr || value == nullptr) return 0;
+  if (!Storable(L"SetAppConfig", key, value)) return qlm::kSettingNotStorable;
   auto it = appSettings_.find(key);
   if (it != appSettings_.end() && it->second == value) return 0;
   // The lines of the change, its events and its save go out together.
@@ -109,6 +129,7 @@ int CQLMSetting::SetUserConfig(const wchar_t* key, const wchar_t* value, int) {
   if (!UserLoaded()) return -1;
   if (key == nullptr || value == nullptr) return 0;
   nvcommon::LogBatch lines;
+  if (!Storable(L"SetUserConfig", key, value)) return qlm::kSettingNotStorable;
   QLMFunction::WriteLogFormat(1, L"SetUserConfig %s : %s", key,
                               nvcommon::IsPasswordKey(key) ? L"" : value);
   auto it = userSettings_.find(key);
@@ -145,8 +166,14 @@ int CQLMSetting::GetUnsupported(int, const wchar_t*, wchar_t*, int, const wchar_
 int CQLMSetting::SetUnsupported(int, const wchar_t*, const wchar_t*, int) { return -1; }
 
 int CQLMSetting::PutAppConfig(const wchar_t* key, const wchar_t* value, int) {
-  if (key != nullptr && value != nullptr) appSettings_.insert_or_assign(key, value);
+  if (key != nullptr && value != nullptr) PutAppSetting(key, value);
   return 0;
+}
+
+void CQLMSetting::PutAppSetting(std::wstring_view key, std::wstring_view value) {
+  auto [entry, added] = appSettings_.try_emplace(std::wstring(key), value);
+  if (!added) entry->second.assign(value);
+  appChanged_.emplace(key);
 }
 
 int CQLMSetting::PutUserConfig(const wchar_t* key, const wchar_t* value, int) {

@@ -4,9 +4,9 @@
 # find each other, the Data/ link to the configuration folder, the managed
 # files that the conffiles list names, plain file modes, and a host project
 # that builds with find_package(QlmSetting) against that installation alone.
-#   install_layout_test.sh BUILD_DIR SOURCE_DIR PREFIX LIBDIR SYSCONFDIR
+#   install_layout_test.sh BUILD_DIR SOURCE_DIR PREFIX LIBDIR SYSCONFDIR manual|no-manual
 set -uo pipefail
-build="$1" source="$2" prefix="$3" libdir="$4" sysconfdir="$5"
+build="$1" source="$2" prefix="$3" libdir="$4" sysconfdir="$5" manual="$6"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 root="$scratch$prefix"
@@ -64,9 +64,9 @@ modes() {
 }
 check "folders are 0755 and files 0644" modes
 
-check "the manual page and the bash completion come with the host" \
+check "the bash completion comes with the host" \
   test -f "$root/share/bash-completion/completions/qlm-host"
-if command -v help2man >/dev/null; then
+if [ "$manual" = manual ]; then
   check "the manual page is made from --help" bash -c "zcat '$root/share/man/man1/qlm-host.1.gz' |
     grep -q 'show\\\\-user UID'"
 fi

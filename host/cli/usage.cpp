@@ -98,8 +98,8 @@ Commands:
   settings are shown as ***. Printed values stay on one line: a backslash
   is shown as \\, line feed, carriage return and tab as \n, \r and \t,
   other control characters as \xHH. A value may not hold control
-  characters other than tab, line feed and carriage return: the settings
-  files cannot keep them. KSProxyPasswd and KSProxyIEPasswd are stored
+  characters other than tab, line feed and carriage return, nor U+FFFE or
+  U+FFFF: the settings files cannot keep them. KSProxyPasswd and KSProxyIEPasswd are stored
   enciphered, as the module keeps them.
 
 Options:

@@ -18,9 +18,9 @@ namespace host {
 // line of `in` (its line end dropped). Fails when `in` ends first.
 common::Status TakeValuesFromInput(HostOptions& options, std::istream& in);
 
-// XML 1.0 holds no control character below U+0020 other than tab, line feed
-// and carriage return. Empty when every value of `set` can be stored, else
-// one line naming the key and the character.
+// The store refuses what XML 1.0 cannot hold (common/xml_characters.h).
+// Empty when every value of `set` can be stored, else one line naming the
+// key and the character.
 std::string CheckStorableValues(const HostOptions& options);
 
 // `value` as the module stores `key`: KSProxyPasswd and KSProxyIEPasswd with

@@ -5,15 +5,19 @@
 #include <vector>
 
 #include "common/file_system.h"
+#include "common/foreign_folder.h"
+#include "common/str_conv.h"
 #include "frame/event_handler.h"
 #include "frame/module_context.h"
 #include "nvcommon/c_integer.h"
 #include "nvcommon/nv_start_helper.h"
+#include "nvcommon/product_configuration.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
 #include "nvcommon/setting_reader.h"
 #include "os/environment.h"
 #include "os/registry.h"
+#include "os/root_only_path.h"
 #include "qlm/events.h"
 #include "qlm/find_service.h"
 #include "qlm/host_services.h"
@@ -27,12 +31,23 @@ namespace {
 
 constexpr int kLogLevelBufferSize = 40960;
 
+// Root takes the request for a boot service only from an installation that
+// nobody else can change: a configuration in a folder another user may write
+// (a user's build or checkout) would let that user ask root for a service.
+bool MayAskForTheService() {
+  if (!common::RunsAsRoot()) return true;
+  const common::Status trusted = os::CheckRootOnlyPath(nvcommon::ProductConfigurationPath());
+  if (trusted.ok() || trusted.code() == common::StatusCode::kNotFound) return trusted.ok();
+  QLMFunction::WriteLog(CStrConv::utf8_2_unicode("ServiceStart ignored: " + trusted.message()));
+  return false;
+}
+
 // The product configuration can ask for the client's system service to be
 // set up so that it starts the application.
 void SetUpServiceAutoStart() {
   std::wstring value;
   if (!QLMFunction::GetNVSetting(L"ServiceStart", value)) return;
-  if (nvcommon::ParseCInteger(value) != 1) return;
+  if (nvcommon::ParseCInteger(value) != 1 || !MayAskForTheService()) return;
   if (CNVStartHelper::GetServiceAutoStartApp()) return;
   if (!CNVStartHelper::InstallService()) {
     QLMFunction::WriteLog(L"CNVStartHelper::InstallService Failed.");
@@ -116,9 +131,7 @@ int Shutdown(ModuleContext& module) {
   module.transfer.reset();
   module.store.reset();
   module.systemProxy.reset();
-  // A worker stuck in a name lookup past this is left; the host unloads us
-  // at its own risk then.
-  WaitForProxyChecks(std::chrono::milliseconds(3500));
+  EndProxyChecks(std::chrono::milliseconds(3500));
   // The host's core may go away with the module; nothing reaches it now.
   module.core = nullptr;
   return 0;

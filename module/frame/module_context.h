@@ -58,8 +58,9 @@ class ModuleContext final : public ModuleServices {
 std::unique_ptr<LockService> CreateLockService(ModuleServices& services);
 std::unique_ptr<SettingsWindowService> CreateSettingsWindowService(ModuleServices& services);
 std::unique_ptr<SystemProxyLookup> CreateSystemProxyLookup(ModuleServices& services);
-// Gives proxy checks that ran out of time up to `limit` to end, so that no
-// worker runs in the module's code once it is unloaded.
-void WaitForProxyChecks(std::chrono::milliseconds limit);
+// Gives proxy checks that ran out of time up to `limit` to end and joins
+// them; any still running keeps the module loaded, so that no worker runs in
+// the module's code once the host unloads it.
+void EndProxyChecks(std::chrono::milliseconds limit);
 
 }  // namespace qlm_module

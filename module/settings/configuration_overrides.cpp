@@ -32,9 +32,10 @@ bool EqualsIgnoringCase(std::wstring_view text, std::wstring_view lowerCase) {
 }
 
 // Puts into `settings`, without an event or a save, every entry of `section`
-// of "Data/ExtendCfg.ini" that differs from its key's default; the count.
+// of "Data/ExtendCfg.ini" that differs from its key's default, and marks it
+// changed so that the next save of the family writes it; the count.
 int PutOverrides(const wchar_t* section, const std::vector<const nvcommon::SettingKey*>& keys,
-                 SettingMap& settings) {
+                 SettingMap& settings, ChangedKeys& changed) {
   const std::string path = InstallationDataFile(L"ExtendCfg.ini");
   if (path.empty()) return 0;
   int count = 0;
@@ -44,6 +45,7 @@ int PutOverrides(const wchar_t* section, const std::vector<const nvcommon::Setti
         os::ReadProfileString(path, section, key->name, key->defaultValue, kOverrideRoom);
     if (value.empty() || value == key->defaultValue) continue;
     settings.insert_or_assign(key->name, std::move(value));
+    changed.emplace(key->name);
     ++count;
   }
   return count;
@@ -83,7 +85,7 @@ void CQLMSetting::ApplyProxyPresetFile() {
 void CQLMSetting::ApplyAppOverrides(int firstId, int lastId) {
   std::vector<const nvcommon::SettingKey*> keys;
   for (int id = firstId; id <= lastId; ++id) keys.push_back(nvcommon::FindAppKey(id));
-  const int count = PutOverrides(L"AppSetting", keys, appSettings_);
+  const int count = PutOverrides(L"AppSetting", keys, appSettings_, appChanged_);
   QLMFunction::WriteLogFormat(L"LoadExtendAppSetting %d", count);
 }
 
@@ -94,7 +96,7 @@ void CQLMSetting::ApplyUserOverrides() {
     const nvcommon::SettingKey* key = nvcommon::FindUserKey(id);
     if (key->defaultValue[0] != L'\0') keys.push_back(key);
   }
-  const int count = PutOverrides(L"UsrSetting", keys, userSettings_);
+  const int count = PutOverrides(L"UsrSetting", keys, userSettings_, userChanged_);
   QLMFunction::WriteLogFormat(L"LoadExtendUsrSetting %d", count);
 }
 
@@ -118,9 +120,9 @@ void CQLMSetting::TakeStartupStateFromSystem() {
       CNVStartHelper::IsServiceRegisted() && CNVStartHelper::GetServiceAutoStartApp();
   const int autoStart = (serviceStartsApp || registryFlag != 0) ? 1 : 0;
   const int serviceRun = CNVStartHelper::IsServiceRegisted() ? 1 : 0;
-  appSettings_.insert_or_assign(nvcommon::AppKeyName(AppKey::KSAutoStart), autoStart ? L"1" : L"0");
-  appSettings_.insert_or_assign(nvcommon::AppKeyName(AppKey::KSServiceRun),
-                                serviceRun ? L"1" : L"0");
-  appSettings_.insert_or_assign(nvcommon::AppKeyName(AppKey::KSAppStartUpMode),
-                                std::to_wstring(autoStart) + std::to_wstring(serviceRun));
+  // What the system does now is what the file must show at its next save.
+  PutAppSetting(nvcommon::AppKeyName(AppKey::KSAutoStart), autoStart ? L"1" : L"0");
+  PutAppSetting(nvcommon::AppKeyName(AppKey::KSServiceRun), serviceRun ? L"1" : L"0");
+  PutAppSetting(nvcommon::AppKeyName(AppKey::KSAppStartUpMode),
+                std::to_wstring(autoStart) + std::to_wstring(serviceRun));
 }

@@ -12,7 +12,8 @@
 // files: saves are serialised by a lock file and merge this process's changed
 // keys into what is on disk. A failed save is logged and answered with
 // qlm::kSettingNotSaved; the value stays in memory, and the next accepted
-// write saves it again.
+// write saves it again. A key or value that no settings file can hold is
+// not taken at all: qlm::kSettingNotStorable.
 #pragma once
 
 #include <cstdint>
@@ -166,6 +167,9 @@ class CQLMSetting final : public qlm::IQLMSetting,
   void TakeChange(bool user, const std::wstring& key, const std::wstring& value);
   void Announce(const Announcement& change);
   void Restore(FamilyBefore& before, SettingMap& settings, ChangedKeys& changed);
+  // Puts a value without an event or a save; it counts as this process's
+  // change, so the next save of the family writes it over what the file holds.
+  void PutAppSetting(std::wstring_view key, std::wstring_view value);
   bool Commit(bool together);
 
   // Overrides of the installation and the system (configuration_overrides.cpp).

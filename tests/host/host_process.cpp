@@ -1,5 +1,7 @@
 #include "host_process.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
@@ -134,6 +136,12 @@ ProcessResult RunHostAtTerminal(const std::vector<std::string>& args, const std:
 }
 
 ProcessResult RunHost(const std::vector<std::string>& args, const std::string& input) {
+  std::vector<std::string> words{QLM_TEST_HOST_PATH};
+  words.insert(words.end(), args.begin(), args.end());
+  return RunCommand(words, input);
+}
+
+ProcessResult RunCommand(const std::vector<std::string>& command, const std::string& input) {
   int outPipe[2];
   int errPipe[2];
   int inPipe[2];
@@ -154,12 +162,11 @@ ProcessResult RunHost(const std::vector<std::string>& args, const std::string& i
   posix_spawn_file_actions_addclose(&actions, errPipe[0]);
   posix_spawn_file_actions_adddup2(&actions, inPipe[0], STDIN_FILENO);
 
-  std::vector<std::string> words{QLM_TEST_HOST_PATH};
-  words.insert(words.end(), args.begin(), args.end());
+  std::vector<std::string> words = command;
   std::vector<char*> argv = HostArgv(words);
 
   pid_t pid = 0;
-  int spawned = posix_spawn(&pid, QLM_TEST_HOST_PATH, &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(inPipe[0]);
   ::close(outPipe[1]);
@@ -169,6 +176,38 @@ ProcessResult RunHost(const std::vector<std::string>& args, const std::string& i
     ::close(outPipe[0]);
     ::close(errPipe[0]);
     result.err = "posix_spawn failed";
+    return result;
+  }
+  ReadBoth(outPipe[0], errPipe[0], result.out, result.err);
+  result.exitCode = WaitForExit(pid);
+  return result;
+}
+
+ProcessResult RunHostAs(uid_t uid, const std::vector<std::string>& args) {
+  int outPipe[2];
+  int errPipe[2];
+  Check(::pipe(outPipe), "pipe");
+  Check(::pipe(errPipe), "pipe");
+  std::vector<std::string> words{QLM_TEST_HOST_PATH};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv = HostArgv(words);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int input = ::open("/dev/null", O_RDONLY);
+    if (input < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::dup2(outPipe[1], STDOUT_FILENO) < 0 ||
+        ::dup2(errPipe[1], STDERR_FILENO) < 0 || ::setgroups(0, nullptr) != 0 ||
+        ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
+      ::_exit(126);
+    ::execve(QLM_TEST_HOST_PATH, argv.data(), environ);
+    ::_exit(127);
+  }
+  ::close(outPipe[1]);
+  ::close(errPipe[1]);
+  ProcessResult result;
+  if (pid < 0) {
+    ::close(outPipe[0]);
+    ::close(errPipe[0]);
+    result.err = "fork failed";
     return result;
   }
   ReadBoth(outPipe[0], errPipe[0], result.out, result.err);

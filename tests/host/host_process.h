@@ -2,6 +2,8 @@
 // (set up by TestEnvironment) and collects what it printed.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,13 @@ struct ProcessResult {
 
 // Standard input is empty unless `input` is given (at most a pipe's worth).
 ProcessResult RunHost(const std::vector<std::string>& args, const std::string& input = {});
+
+// Runs the program and arguments of `words` as RunHost runs qlm-host.
+ProcessResult RunCommand(const std::vector<std::string>& words, const std::string& input = {});
+
+// Runs qlm-host as the user `uid` (group `uid` too, no other groups), as
+// that user would run it: root's test process drops its rights in the child.
+ProcessResult RunHostAs(uid_t uid, const std::vector<std::string>& args);
 
 // Runs qlm-host with standard input and standard error on a terminal (a
 // pseudo-terminal the test holds): once the host has written `prompt` there,

@@ -193,6 +193,38 @@ TEST_F(AppFileTest, AppSettingOverridesOnlyValuesThatDifferFromTheDefault) {
   EXPECT_EQ(FileEntry(L"KSAppLanguage"), L"zh_CN") << "but saved with the next write";
 }
 
+// What the installation, the system or a caller puts into memory without a
+// save goes with the next save over what the file holds, so that the file
+// shows it and an override removed later does not bring the old value back.
+TEST_F(AppFileTest, PutValuesReachTheFileWithTheNextSave) {
+  WriteAppEntries({{L"KSAppLanguage", L"en"},
+                   {L"KSAutoStart", L"1"},
+                   {L"KSServiceRun", L"1"},
+                   {L"KSAppStartUpMode", L"11"},
+                   {L"KSAppLogLevel", L"2"},
+                   {L"KSProxyHost", L"chosen.example"}});
+  env.WriteDataFile("ExtendCfg.ini", "[AppSetting]\nKSAppLanguage=zh_CN\n");
+  Start();
+  store().PutAppConfig(L"KSAppLogLevel", L"4", 0);
+  env.WriteDataFile("ExtendCfg.ini",
+                    "[AppSetting]\nKSAppLanguage=zh_CN\nKSProxyHost=forced.example\n");
+  int type = 0, port = 0, needAuth = 0;
+  store().GetProxyInfo("", &type, nullptr, &port, &needAuth, nullptr, nullptr);
+  EXPECT_EQ(FileEntry(L"KSAppLanguage"), L"en") << "nothing is saved before the next write";
+  store().SetAppConfig(L"KSShowNotifyAnyway", L"1", 0);
+  EXPECT_EQ(FileEntry(L"KSAppLanguage"), L"zh_CN");
+  EXPECT_EQ(FileEntry(L"KSProxyHost"), L"forced.example");
+  EXPECT_EQ(FileEntry(L"KSAutoStart"), L"0") << "the system's start-up state";
+  EXPECT_EQ(FileEntry(L"KSServiceRun"), L"0");
+  EXPECT_EQ(FileEntry(L"KSAppStartUpMode"), L"00");
+  EXPECT_EQ(FileEntry(L"KSAppLogLevel"), L"4");
+
+  env.WriteDataFile("ExtendCfg.ini", "");
+  Start();
+  EXPECT_EQ(App(L"KSAppLanguage"), L"zh_CN");
+  EXPECT_EQ(App(L"KSProxyHost"), L"forced.example");
+}
+
 TEST_F(AppFileTest, OverrideAppliesWhenTheFileIsMissingToo) {
   env.WriteDataFile("ExtendCfg.ini", "[AppSetting]\nKSAppMiniContactor=1\n");
   Start();

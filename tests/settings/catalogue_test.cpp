@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/str_conv.h"
+#include "nvcommon/catalogue_index.h"
 #include "nvcommon/setting_catalogue.h"
 
 namespace {
@@ -77,6 +78,36 @@ TEST(CatalogueTest, FamiliesShareNoName) {
     EXPECT_EQ(nvcommon::FindKeyByName(key.name, nvcommon::SettingFamily::kUser), nullptr)
         << CStrConv::unicode_2_utf8(key.name);
   }
+}
+
+// The perfect hash finds every name at its place and nothing else: names
+// that share its sampled characters, its length or a prefix with a key.
+TEST(CatalogueTest, PositionsFindExactlyTheCatalogueNames) {
+  int position = 0;
+  for (auto table : {nvcommon::AppSettingKeys(), nvcommon::UserSettingKeys()}) {
+    for (const nvcommon::SettingKey& key : table) {
+      SCOPED_TRACE(CStrConv::unicode_2_utf8(key.name));
+      EXPECT_EQ(nvcommon::CataloguePosition(key.name), position);
+      EXPECT_EQ(nvcommon::CataloguePosition(std::wstring_view(key.name)), position);
+      std::wstring changed = key.name;
+      for (std::size_t at = 0; at < changed.size(); ++at) {
+        changed[at] ^= 0x20;
+        EXPECT_EQ(nvcommon::CataloguePosition(changed), -1) << "character " << at;
+        changed[at] ^= 0x20;
+      }
+      EXPECT_EQ(nvcommon::CataloguePosition(changed + L"X"), -1);
+      EXPECT_EQ(nvcommon::CataloguePosition(changed.substr(0, changed.size() - 1)), -1);
+      EXPECT_EQ(nvcommon::CataloguePosition(std::wstring_view(key.name, 0)), -1);
+      ++position;
+    }
+  }
+  EXPECT_EQ(position, nvcommon::kCatalogueKeyCount);
+  EXPECT_EQ(nvcommon::CataloguePosition(L""), -1);
+  EXPECT_EQ(nvcommon::CataloguePosition(L"KSBenchApply0"), -1);
+  EXPECT_EQ(nvcommon::CataloguePosition(std::wstring(200, L'K')), -1);
+  // The user table's id of a position.
+  EXPECT_EQ(nvcommon::CataloguePosition(L"KSNickBuffer"),
+            nvcommon::kCatalogueUserFirst + UserKey::KSNickBuffer);
 }
 
 }  // namespace

@@ -259,6 +259,20 @@ TEST_F(UserPersistenceTest, ExtendedKeysAreSavedButNotReadBack) {
 }
 
 // Pending values go over the defaults and over the user's stored copy.
+TEST_F(UserPersistenceTest, UserOverridesReachTheFileWithTheNextSave) {
+  Login();
+  ASSERT_EQ(FileEntry(L"KSAllowVisit"), L"1");
+  env.WriteDataFile("ExtendCfg.ini", "[UsrSetting]\nKSAllowVisit=0\n");
+  RestartAndLogin();
+  EXPECT_EQ(User(L"KSAllowVisit"), L"0");
+  store().SetUserConfig(L"KSLastSendFile", L"/tmp/a", 0);
+  EXPECT_EQ(FileEntry(L"KSAllowVisit"), L"0");
+
+  env.WriteDataFile("ExtendCfg.ini", "");
+  RestartAndLogin();
+  EXPECT_EQ(User(L"KSAllowVisit"), L"0") << "the user's old value does not come back";
+}
+
 TEST_F(UserPersistenceTest, PendingValuesWaitForTheNextLogin) {
   Login();
   store().PutUserConfig(L"KSExtSyncSettings", L"1", 0);

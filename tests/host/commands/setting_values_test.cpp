@@ -39,7 +39,7 @@ TEST(SettingValues, InputEndingEarlyNamesTheKeyStillWithoutAValue) {
   EXPECT_NE(status.message().find("standard input"), std::string::npos) << status.message();
 }
 
-TEST(SettingValues, ControlCharactersXmlCannotHoldAreRefused) {
+TEST(SettingValues, CharactersXmlCannotHoldAreRefused) {
   struct Case {
     std::string value;
     std::string mentions;  // empty: storable
@@ -51,6 +51,9 @@ TEST(SettingValues, ControlCharactersXmlCannotHoldAreRefused) {
       {"\x0b", "U+000B"},
       {"\x1f", "U+001F"},
       {std::string(1, '\0'), "U+0000"},
+      {"\xef\xbf\xbe", "U+FFFE"},
+      {"end\xef\xbf\xbf", "U+FFFF"},
+      {"\xef\xbf\xbd\xf0\x9f\x98\x80", ""},
       {"tab\there", ""},
       {"two\nlines", ""},
       {"cr\r", ""},

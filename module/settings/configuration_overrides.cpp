@@ -109,7 +109,9 @@ std::optional<std::wstring> CQLMSetting::InstallationOverride(nvcommon::SettingF
                key.defaultValue[0] == L'\0'))
     return std::nullopt;
   SettingMap forced;
-  if (PutOverrides(user ? L"UsrSetting" : L"AppSetting", {&key}, forced) == 0) return std::nullopt;
+  ChangedKeys ignored;
+  if (PutOverrides(user ? L"UsrSetting" : L"AppSetting", {&key}, forced, ignored) == 0)
+    return std::nullopt;
   return std::move(forced.begin()->second);
 }
 

@@ -35,7 +35,9 @@ Commands:
   unlock PASSWORD      lock as above, then unlock with PASSWORD and print
                        the result: 0, or -1 for a wrong password. PASSWORD
                        - reads it from standard input (an argument shows in
-                       the process list)
+                       the process list). After five wrong passwords in a
+                       row (also in earlier runs) each try waits 1 s, 2 s,
+                       4 s ... at most 30 s; unlock waits, then tries
   window               open the main window: lock, unlock window, unlock
                        password, settings, log in and out, quit
   settings [--page N]  open the settings window of the user given with

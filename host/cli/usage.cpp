@@ -62,7 +62,9 @@ Commands:
                        may ask for credentials, which needs a display
   screenshot WHAT OUT.png
                        show WHAT (unlock-dialog, main-locked, main-unlocked,
-                       settings-sheet, lock-reply-dialog,
+                       settings-sheet, settings-on-screen (the whole
+                       screen after every page of the sheet was shown),
+                       lock-reply-dialog,
                        setting-password-dialog, black-list-dialog,
                        white-list-dialog, contact-picker, proxy-auth-dialog,
                        or a message box of the dialogs:

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -119,6 +121,36 @@ QPixmap CaptureOpenedFromSheet(const std::function<void()>& open, const char* bu
   return picture;
 }
 
+// Runs `open` (the sheet's modal run); from inside its loop shows every page
+// in turn, as a user clicking through the tabs, then grabs the whole screen
+// (where the sheet stands and whether its buttons are on it) and closes.
+QPixmap CaptureScreenAfterEveryPage(const std::function<void()>& open) {
+  QPixmap picture;
+  int tries = 0;
+  int shown = 0;
+  QTimer step;
+  step.setInterval(kRetryMs);
+  QObject::connect(&step, &QTimer::timeout, [&] {
+    QWidget* sheet = QApplication::activeModalWidget();
+    if (sheet == nullptr) {
+      if (++tries >= kTries) step.stop();
+      return;
+    }
+    auto* tabs = sheet->findChild<QTabWidget*>();
+    if (tabs != nullptr && ++shown < tabs->count()) {
+      tabs->setCurrentIndex(shown);
+      return;
+    }
+    step.stop();
+    if (QScreen* screen = sheet->screen()) picture = screen->grabWindow(0);
+    sheet->close();
+  });
+  QTimer::singleShot(kSettleMs, &step, qOverload<>(&QTimer::start));
+  open();
+  step.stop();
+  return picture;
+}
+
 QPixmap CaptureTemplate(int templateId, NativeWindow owner) {
   CNVDialog preview(templateId, owner);
   if (!preview.Create(true).ok()) return {};
@@ -203,14 +235,21 @@ int ShowSettings(const HostOptions& options, std::ostream& out, std::ostream& er
 }
 
 bool IsSettingsView(const std::string& target) {
-  return target == "settings-sheet" || target == "lock-reply-dialog" ||
-         target == "setting-password-dialog" || target == "proxy-auth-dialog" ||
-         FindSheetView(target) != nullptr;
+  return target == "settings-sheet" || target == "settings-on-screen" ||
+         target == "lock-reply-dialog" || target == "setting-password-dialog" ||
+         target == "proxy-auth-dialog" || FindSheetView(target) != nullptr;
 }
 
 QPixmap CaptureSettingsView(const std::string& target, int page, MainWindow& window) {
   const auto owner = static_cast<NativeWindow>(window.winId());
   if (target == "settings-sheet") return CaptureModal([&] { window.OpenSettingsAt(page); });
+  if (target == "settings-on-screen") {
+    // As the settings command opens it: no owner, the sheet's own start page.
+    auto* settings = window.settingsWindowService();
+    if (settings == nullptr) return {};
+    window.hide();
+    return CaptureScreenAfterEveryPage([&] { settings->ShowSettingsWnd(0, -1); });
+  }
   if (target == "proxy-auth-dialog") {
     // The store's proxy query, for the proxy the stored settings and the
     // desktop name; its credentials dialog opens when that proxy asks.

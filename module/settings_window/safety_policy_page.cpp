@@ -240,7 +240,9 @@ void CQLMSystemSetSafetyPolicyPage::OnSettingLockClicked() {
   UpdateData(true);
   if (model_.settingLock != 0) {
     if (model_.settingUnlockPassword.empty()) {
-      Notify("Notify_No_Unlock_Password");
+      // The lock needs the settings password (not the unlock password):
+      // said so, then its dialog.
+      Notify("Notify_No_Setting_Password");
       if (!RunSettingPasswordDialog()) {
         model_.settingLock = 0;
         UpdateData(false);

@@ -284,7 +284,8 @@ TEST_F(SafetyPolicyPageTest, TheSettingsLockNeedsAPasswordAndFollowsTheBoxBothWa
     EXPECT_FALSE(Checked(page, kSettingLock)) << "cancelled: unticked again";
     EXPECT_FALSE(page.GetItem(kLockOnExit).IsEnabled());
   });
-  EXPECT_EQ(Messages(), Texts{Text("Notify_No_Unlock_Password")});
+  // The message names the settings password, whose dialog comes next.
+  EXPECT_EQ(Messages(), Texts{Text("Notify_No_Setting_Password")});
   EXPECT_THAT(runtime->modalRuns(), ElementsAre(0, 157));
   EXPECT_EQ(User(UserKey::KSSettingLock), L"0");
 

@@ -82,8 +82,11 @@ Commands:
   is shown as \\, line feed, carriage return and tab as \n, \r and \t,
   other control characters as \xHH. A value may not hold control
   characters other than tab, line feed and carriage return, nor U+FFFE or
-  U+FFFF: the settings files cannot keep them. KSProxyPasswd and KSProxyIEPasswd are stored
-  enciphered, as the module keeps them.
+  U+FFFF: the settings files cannot keep them. A proxy user name or
+  password (KSProxyUsername, KSProxyPasswd, KSProxyIEUser, KSProxyIEPasswd)
+  may hold no control character at all: it goes into the requests to the
+  proxy. KSProxyPasswd and KSProxyIEPasswd are stored enciphered, as the
+  module keeps them.
 
 Options:
   --user UID           log UID in before the command and out after it

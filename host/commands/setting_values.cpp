@@ -3,8 +3,10 @@
 #include <array>
 
 #include "cli/typed_line.h"
+#include "common/control_characters.h"
 #include "common/str_conv.h"
 #include "common/xml_characters.h"
+#include "nvcommon/proxy_credentials.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/settings_cipher_keys.h"
 
@@ -33,10 +35,17 @@ std::string CheckStorableValues(const HostOptions& options) {
   if (options.command != Command::kSet) return {};
   for (const Assignment& assignment : options.assignments) {
     const std::wstring value = CStrConv::utf8_2_unicode(assignment.value);
-    const std::size_t at = common::FindNonXmlCharacter(value);
-    if (at == std::wstring::npos) continue;
-    return "the value of " + assignment.key + " holds the character " +
-           common::CharacterCode(value[at]) + ", which a settings file cannot hold";
+    if (const std::size_t at = common::FindNonXmlCharacter(value); at != std::wstring::npos) {
+      return "the value of " + assignment.key + " holds the character " +
+             common::CharacterCode(value[at]) + ", which a settings file cannot hold";
+    }
+    if (options.family != Family::kApplication ||
+        !nvcommon::IsProxyCredentialKey(CStrConv::utf8_2_unicode(assignment.key)))
+      continue;
+    if (const std::size_t at = common::FindControlCharacter(value); at != std::wstring::npos) {
+      return "the value of " + assignment.key + " holds the character " +
+             common::CharacterCode(value[at]) + ", which a proxy user name or password cannot hold";
+    }
   }
   return {};
 }

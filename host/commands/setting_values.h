@@ -18,9 +18,10 @@ namespace host {
 // line of `in` (its line end dropped). Fails when `in` ends first.
 common::Status TakeValuesFromInput(HostOptions& options, std::istream& in);
 
-// The store refuses what XML 1.0 cannot hold (common/xml_characters.h).
-// Empty when every value of `set` can be stored, else one line naming the
-// key and the character.
+// The store refuses what XML 1.0 cannot hold (common/xml_characters.h), and
+// a proxy user name or password holding a control character
+// (nvcommon/proxy_credentials.h). Empty when every value of `set` can be
+// stored, else one line naming the key and the character.
 std::string CheckStorableValues(const HostOptions& options);
 
 // `value` as the module stores `key`: KSProxyPasswd and KSProxyIEPasswd with

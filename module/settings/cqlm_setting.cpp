@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <utility>
 
 #include "common/xml_characters.h"
+#include "nvcommon/proxy_credentials.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
 #include "qlm/events.h"
@@ -62,6 +64,13 @@ bool Storable(const wchar_t* operation, std::wstring_view key, std::wstring_view
     QLMFunction::WriteLogFormat(
         L"%s %s refused: the value holds %s, which a settings file cannot hold", operation, key,
         common::CharacterCode(value[at]));
+    return false;
+  }
+  if (const std::optional<wchar_t> control =
+          nvcommon::StoredCredentialControlCharacter(key, value)) {
+    QLMFunction::WriteLogFormat(
+        L"%s %s refused: the value holds %s, which a proxy user name or password cannot hold",
+        operation, key, common::CharacterCode(*control));
     return false;
   }
   return true;

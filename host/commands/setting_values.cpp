@@ -8,6 +8,7 @@
 #include "common/xml_characters.h"
 #include "nvcommon/proxy_credentials.h"
 #include "nvcommon/qlm_function.h"
+#include "nvcommon/setting_catalogue.h"
 #include "nvcommon/settings_cipher_keys.h"
 
 namespace host {
@@ -39,12 +40,20 @@ std::string CheckStorableValues(const HostOptions& options) {
       return "the value of " + assignment.key + " holds the character " +
              common::CharacterCode(value[at]) + ", which a settings file cannot hold";
     }
-    if (options.family != Family::kApplication ||
-        !nvcommon::IsProxyCredentialKey(CStrConv::utf8_2_unicode(assignment.key)))
-      continue;
-    if (const std::size_t at = common::FindControlCharacter(value); at != std::wstring::npos) {
-      return "the value of " + assignment.key + " holds the character " +
-             common::CharacterCode(value[at]) + ", which a proxy user name or password cannot hold";
+    const std::wstring name = CStrConv::utf8_2_unicode(assignment.key);
+    if (options.family == Family::kApplication && nvcommon::IsProxyCredentialKey(name)) {
+      if (const std::size_t at = common::FindControlCharacter(value); at != std::wstring::npos) {
+        return "the value of " + assignment.key + " holds the character " +
+               common::CharacterCode(value[at]) +
+               ", which a proxy user name or password cannot hold";
+      }
+    }
+    const nvcommon::SettingKey* key = nvcommon::FindKeyByName(
+        name, options.family == Family::kUser ? nvcommon::SettingFamily::kUser
+                                              : nvcommon::SettingFamily::kApplication);
+    if (key != nullptr && !nvcommon::IsValueOfKind(key->kind, value)) {
+      return assignment.key + " takes " + std::string(nvcommon::KindRule(key->kind)) + ", not '" +
+             assignment.value + "'";
     }
   }
   return {};

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/control_characters.h"
 #include "common/secure_wipe.h"
 #include "proxy/check_workers.h"
 #include "proxy/tunnel_target.h"
@@ -105,6 +106,11 @@ void CNVProxyAuthCheckThread::Settle(TunnelOutcome outcome) {
 std::optional<proxy::TunnelOutcome> CNVProxyAuthCheckThread::Attempt() {
   const std::optional<proxy::TunnelTarget> target = proxy::ParseTunnelTarget(target_);
   if (!target || !proxy::IsSafeHostName(proxyHost_)) return TunnelOutcome::kFailed;
+  // The last step before the transfer library: whoever let them through,
+  // credentials that would break the request's lines never go out.
+  if (common::FindControlCharacter(user_) != std::string::npos ||
+      common::FindControlCharacter(password_) != std::string::npos)
+    return TunnelOutcome::kFailed;
 
   // The proxy's name is looked up here, not by the transfer, so that a test
   // can stand in a resolver that never answers.

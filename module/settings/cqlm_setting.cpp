@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <utility>
 
 #include "common/xml_characters.h"
 #include "nvcommon/client_log.h"
+#include "nvcommon/proxy_credentials.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
 #include "qlm/events.h"
@@ -63,6 +65,13 @@ bool Storable(const wchar_t* operation, std::wstring_view key, std::wstring_view
     QLMFunction::WriteLogFormat(
         L"%s %s refused: the value holds %s, which a settings file cannot hold", operation, key,
         common::CharacterCode(value[at]));
+    return false;
+  }
+  if (const std::optional<wchar_t> control =
+          nvcommon::StoredCredentialControlCharacter(key, value)) {
+    QLMFunction::WriteLogFormat(
+        L"%s %s refused: the value holds %s, which a proxy user name or password cannot hold",
+        operation, key, common::CharacterCode(*control));
     return false;
   }
   return true;

@@ -77,6 +77,37 @@ TEST_F(ProxyAuthDialogTest, ClearingSaveRemovesTheSavedCredentials) {
   EXPECT_EQ(App(kPasswordId), L"");
 }
 
+// What the dialog takes goes into the requests to the proxy.
+TEST_F(ProxyAuthDialogTest, ControlCharactersAreRefusedAndTheDialogStaysOpen) {
+  for (const auto& [typedUser, typedPassword] :
+       {std::pair<std::wstring, std::wstring>{L"bob\r\nX-Injected: 1", L"s3cret"},
+        {L"bob", L"s3\tcret"},
+        {L"bob", std::wstring(L"s3\0cret", 7)}}) {
+    SCOPED_TRACE(testing::PrintToString(typedPassword));
+    const std::size_t shown = runtime->messages().size();
+    const std::size_t events = core.events.size();
+    int result = 0;
+    Run(
+        [&, typedUser = typedUser, typedPassword = typedPassword](ui::Dialog& dialog) {
+          qlm_test::Type(dialog, CNVSetIEProxyAuthDlg::kUserId, typedUser);
+          qlm_test::Type(dialog, CNVSetIEProxyAuthDlg::kPasswordId, typedPassword);
+          qlm_test::SetChecked(dialog, CNVSetIEProxyAuthDlg::kSaveId, true);
+          Ok(dialog);
+          ASSERT_EQ(runtime->messages().size(), shown + 1);
+          EXPECT_EQ(runtime->messages().back().text, Text("Msg_Proxy_Auth_Control_Char"));
+          EXPECT_EQ(core.events.size(), events) << "nothing was saved";
+          // Still open: corrected, it is taken.
+          qlm_test::Type(dialog, CNVSetIEProxyAuthDlg::kUserId, L"bob");
+          qlm_test::Type(dialog, CNVSetIEProxyAuthDlg::kPasswordId, L"s3cret");
+          Ok(dialog);
+        },
+        &result);
+    EXPECT_EQ(result, ui::kResultOk);
+    EXPECT_EQ(user, L"bob");
+    EXPECT_EQ(password, L"s3cret");
+  }
+}
+
 TEST_F(ProxyAuthDialogTest, CancelKeepsEverythingAsItWas) {
   SaveCredentials(L"alice", L"s3cret");
   const std::size_t events = core.events.size();

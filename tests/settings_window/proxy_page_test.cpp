@@ -163,6 +163,7 @@ TEST_F(ProxyPageTest, WhatIsRefusedAndWhy) {
     bool needAuth;
     std::wstring user;
     const char* message;  // nullptr: stored
+    std::wstring password = L"s3cret";
   };
   const Case cases[] = {
       {kHttpIndex, L"", L"3128", false, L"", "Msg_Input_Valid_Proxy_Srv"},
@@ -174,6 +175,13 @@ TEST_F(ProxyPageTest, WhatIsRefusedAndWhy) {
       {kHttpIndex, L"h.example", L"65536", false, L"", "Msg_Proxy_Port_Out_Of_Range"},
       {kSocksIndex, L"h.example", L"1080", true, L"", "Msg_Input_Valid_Proxy_Auth_Info"},
       {kHttpIndex, longHost, L"3128", false, L"", "Msg_Proxy_Host_Too_Long"},
+      // Credentials go into the requests' lines.
+      {kHttpIndex, L"h.example", L"3128", true, L"bob\r\nX-Injected: 1",
+       "Msg_Proxy_Auth_Control_Char"},
+      {kHttpIndex, L"h.example", L"3128", true, L"alice", "Msg_Proxy_Auth_Control_Char",
+       L"s3\ncret"},
+      {kSocksIndex, L"h.example", L"1080", true, std::wstring(L"bob\0", 4),
+       "Msg_Proxy_Auth_Control_Char"},
       {kHttpIndex, L"h.example", L"65535", true, L"alice", nullptr},
       {kSocksIndex, L"h.example", L"1", false, L"", nullptr},
   };
@@ -186,7 +194,7 @@ TEST_F(ProxyPageTest, WhatIsRefusedAndWhy) {
           TypeProxy(page, c.typeIndex, c.host, c.port);
           SetChecked(page, P::kNeedAuthId, c.needAuth);
           if (c.needAuth) Type(page, P::kUserId, c.user);
-          if (c.needAuth) Type(page, P::kPasswordId, L"s3cret");
+          if (c.needAuth) Type(page, P::kPasswordId, c.password);
           Click(sheet, ui::kIdApply);
           if (c.message == nullptr) {
             EXPECT_EQ(Messages().size(), shown);

@@ -47,6 +47,8 @@ std::wstring ChangedValue(const nvcommon::SettingKey& key) {
     case SettingKind::kPassword:
       return L"secret of " + name + L" ü";
     default:
+      // Proxy user names go into request lines, where no line end may stand.
+      if (name == L"KSProxyUsername" || name == L"KSProxyIEUser") return L"user of " + name + L" ü";
       return L"text of " + name + L" 现在\nsecond line";
   }
 }

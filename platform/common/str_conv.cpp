@@ -2,9 +2,9 @@
 
 #include <utf8.h>
 
-#include <iterator>
+#include <openssl/crypto.h>
 
-#include "common/secure_wipe.h"
+#include <iterator>
 
 namespace {
 
@@ -36,8 +36,9 @@ std::wstring CStrConv::utf8_2_unicode(std::string_view text) {
   std::wstring out;
   out.reserve(valid.size());
   utf8::unchecked::utf8to32(valid.begin(), valid.end(), std::back_inserter(out));
-  // The text may be a secret (a password, the command line's visit code).
-  common::SecureWipe(valid);
+  // The text may be a secret (a password, the command line's visit code);
+  // the caller's own copies are the caller's to wipe.
+  OPENSSL_cleanse(valid.data(), valid.capacity());
   return out;
 }
 

@@ -13,12 +13,14 @@
 
 #include "cli/cli.h"
 #include "commands/lock_commands.h"
+#include "common/str_conv.h"
 #include "core/host_session.h"
 #include "host/main_window_fixture.h"
 #include "nvcommon/resource_strings.h"
 #include "qlm/services.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"
+#include "support/wipe_recorder.h"
 #include "window/main_window.h"
 
 namespace {
@@ -117,6 +119,18 @@ TEST_F(LockCommandTest, UnlockLocksFirstAndChecksThePassword) {
   const Run right = Command({"--user", "501", "--events", "unlock", "-"}, "Secret\n");
   EXPECT_EQ(right.code, 0);
   EXPECT_EQ(right.out, std::string("0\n") + kLogin + "event 703 0 1\nevent 703 0 0\n" + kLogout);
+}
+
+// A password typed at the host's prompt is wiped once it was tried, right or
+// wrong.
+TEST_F(LockCommandTest, ThePasswordTypedAtThePromptIsWiped) {
+  StoreUnlockPassword(L"Secret");
+  for (const char* typed : {"Secret", "Typed-wrong-1"}) {
+    SCOPED_TRACE(typed);
+    qlm_test::ForgetWipedTexts();
+    Command({"--user", "501", "unlock", "-"}, std::string(typed) + "\n");
+    EXPECT_TRUE(qlm_test::WasWiped(CStrConv::utf8_2_unicode(typed)));
+  }
 }
 
 TEST_F(LockCommandTest, UnlockWithoutAnUnlockPasswordFails) {

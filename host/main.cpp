@@ -15,6 +15,7 @@
 #include "commands/setting_values.h"
 #include "commands/settings_command.h"
 #include "commands/show_user.h"
+#include "commands/transfer_commands.h"
 #include "commands/window_command.h"
 #include "common/secure_wipe.h"
 #include "common/str_conv.h"
@@ -76,11 +77,15 @@ int main(int argc, char** argv) {
     case host::Command::kUnlock:
       return host::RunLockCommand(options, std::cin, std::cout, std::cerr);
     case host::Command::kWindow:
-      return host::RunWindowCommand(options, argc, argv, std::cerr);
+      return host::RunWindowCommand(options, argc, argv, std::cout, std::cerr);
     case host::Command::kScreenshot:
       return host::RunScreenshotCommand(options, argc, argv, std::cerr);
     case host::Command::kSettings:
-      return host::RunSettingsCommand(options, argc, argv, std::cerr);
+      return host::RunSettingsCommand(options, argc, argv, std::cout, std::cerr);
+    case host::Command::kExport:
+    case host::Command::kImport:
+    case host::Command::kReset:
+      return host::RunTransferCommand(options, std::cin, std::cout, std::cerr);
     case host::Command::kProxy:
       return host::RunProxyCommand(options, argc, argv, std::cout, std::cerr);
     default:

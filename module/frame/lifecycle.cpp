@@ -24,6 +24,7 @@
 #include "qlm/services.h"
 #include "settings/cqlm_setting.h"
 #include "settings/system_proxy_lookup.h"
+#include "transfer/setting_transfer.h"
 
 namespace qlm_module {
 namespace {
@@ -72,6 +73,10 @@ void Publish(ModuleContext& module) {
   qlm::IAppCore* core = module.core;
   if (core == nullptr) return;
   core->RegisterInterface(qlm::kServiceSetting, static_cast<qlm::IQLMSetting*>(module.store.get()));
+  if (module.transfer) {
+    core->RegisterInterface(qlm::kServiceSettingTransfer,
+                            static_cast<qlm::IQLMSettingTransfer*>(module.transfer.get()));
+  }
   if (module.window) {
     core->RegisterInterface(qlm::kServiceSystemSet, &module.window->Published());
   }
@@ -91,6 +96,10 @@ int Startup(ModuleContext& module, qlm::IAppCore* core) {
   if (!module.systemProxy) module.systemProxy = CreateSystemProxyLookup(module);
   module.store->SetSystemProxyLookup(module.systemProxy.get());
   module.store->LoadAppSettings();
+  if (!module.transfer) {
+    module.transfer =
+        std::make_unique<transfer::CQLMSettingTransfer>(*module.store, common::RealFileSystem());
+  }
   if (!module.lock) module.lock = CreateLockService(module);
   if (!module.window) module.window = CreateSettingsWindowService(module);
   if (!module.events) module.events = std::make_unique<ModuleEventHandler>(module);
@@ -119,6 +128,7 @@ int Shutdown(ModuleContext& module) {
   }
   module.window.reset();
   module.events.reset();
+  module.transfer.reset();
   module.store.reset();
   module.systemProxy.reset();
   EndProxyChecks(std::chrono::milliseconds(3500));

@@ -28,10 +28,8 @@ bool AddAssociated(EVP_CIPHER_CTX* context, std::string_view associated, bool en
                     : EVP_DecryptUpdate(context, nullptr, &ignored, Bytes(associated), size) == 1;
 }
 
-}  // namespace
-
-std::optional<std::string> SealAesGcm(const AesKey& key, std::string_view plain,
-                                      std::string_view associated) {
+std::optional<std::string> Seal(const EVP_CIPHER* cipher, const unsigned char* key,
+                                std::string_view plain, std::string_view associated) {
   // OpenSSL counts in int.
   if (plain.size() > INT_MAX - kGcmNonceSize - kGcmTagSize || associated.size() > INT_MAX)
     return std::nullopt;
@@ -43,8 +41,7 @@ std::optional<std::string> SealAesGcm(const AesKey& key, std::string_view plain,
   CipherContext context(EVP_CIPHER_CTX_new());
   int written = 0;
   int finalWritten = 0;
-  if (!context ||
-      EVP_EncryptInit_ex(context.get(), EVP_aes_128_gcm(), nullptr, key.data(), nonce) != 1 ||
+  if (!context || EVP_EncryptInit_ex(context.get(), cipher, nullptr, key, nonce) != 1 ||
       !AddAssociated(context.get(), associated, true) ||
       EVP_EncryptUpdate(context.get(), body, &written, Bytes(plain),
                         static_cast<int>(plain.size())) != 1 ||
@@ -55,8 +52,8 @@ std::optional<std::string> SealAesGcm(const AesKey& key, std::string_view plain,
   return sealed;
 }
 
-std::optional<std::string> OpenAesGcm(const AesKey& key, std::string_view sealed,
-                                      std::string_view associated) {
+std::optional<std::string> Open(const EVP_CIPHER* cipher, const unsigned char* key,
+                                std::string_view sealed, std::string_view associated) {
   if (sealed.size() < kGcmNonceSize + kGcmTagSize || sealed.size() > INT_MAX ||
       associated.size() > INT_MAX)
     return std::nullopt;
@@ -69,9 +66,7 @@ std::optional<std::string> OpenAesGcm(const AesKey& key, std::string_view sealed
   CipherContext context(EVP_CIPHER_CTX_new());
   int written = 0;
   int finalWritten = 0;
-  if (!context ||
-      EVP_DecryptInit_ex(context.get(), EVP_aes_128_gcm(), nullptr, key.data(), Bytes(nonce)) !=
-          1 ||
+  if (!context || EVP_DecryptInit_ex(context.get(), cipher, nullptr, key, Bytes(nonce)) != 1 ||
       !AddAssociated(context.get(), associated, false) ||
       EVP_DecryptUpdate(context.get(), Bytes(plain), &written, Bytes(body),
                         static_cast<int>(body.size())) != 1 ||
@@ -80,6 +75,28 @@ std::optional<std::string> OpenAesGcm(const AesKey& key, std::string_view sealed
       EVP_DecryptFinal_ex(context.get(), Bytes(plain) + written, &finalWritten) != 1)
     return std::nullopt;
   return plain;
+}
+
+}  // namespace
+
+std::optional<std::string> SealAesGcm(const AesKey& key, std::string_view plain,
+                                      std::string_view associated) {
+  return Seal(EVP_aes_128_gcm(), key.data(), plain, associated);
+}
+
+std::optional<std::string> OpenAesGcm(const AesKey& key, std::string_view sealed,
+                                      std::string_view associated) {
+  return Open(EVP_aes_128_gcm(), key.data(), sealed, associated);
+}
+
+std::optional<std::string> SealAesGcm(const Aes256Key& key, std::string_view plain,
+                                      std::string_view associated) {
+  return Seal(EVP_aes_256_gcm(), key.data(), plain, associated);
+}
+
+std::optional<std::string> OpenAesGcm(const Aes256Key& key, std::string_view sealed,
+                                      std::string_view associated) {
+  return Open(EVP_aes_256_gcm(), key.data(), sealed, associated);
 }
 
 }  // namespace nvcommon

@@ -3,6 +3,7 @@
 // Everything is removed when the object goes.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,11 +11,21 @@
 
 namespace qlm_bench {
 
+// A new folder that no one else can have made or linked beforehand (mkdtemp,
+// mode 0700), under /tmp or $TMPDIR. A benchmark without one cannot run.
+inline std::filesystem::path MakeScratchFolder(const char* prefix) {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  return pattern;
+}
+
 class BenchFolders {
  public:
-  BenchFolders() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qlm-bench-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
+  BenchFolders() : root_(MakeScratchFolder("qlm-bench")) {
     for (const char* part : {"app", "data", "registry", "autostart", "service"})
       std::filesystem::create_directories(root_ / part);
     Set("QLM_APP_DIR", root_ / "app");

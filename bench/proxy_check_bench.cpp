@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_folders.h"
 #include "proxy/proxy_auth_check.h"
 
 namespace {
@@ -63,8 +64,7 @@ class Tinyproxy {
  public:
   Tinyproxy() {
     port_ = Listener().port;  // free again once the listener is gone
-    folder_ = fs::temp_directory_path() / ("proxy_check_bench_" + std::to_string(getpid()));
-    fs::create_directories(folder_);
+    folder_ = qlm_bench::MakeScratchFolder("qlm-proxy-bench");
     const fs::path config = folder_ / "tinyproxy.conf";
     std::ofstream(config) << "Port " << port_ << "\nListen 127.0.0.1\nAllow 127.0.0.1\n"
                           << "MaxClients 200\nLogLevel Error\nLogFile \""

@@ -3,6 +3,8 @@
 // the cipher's round trip into a command line the store accepts.
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -25,8 +27,12 @@ namespace {
 const std::string& ScratchFolder() {
   static const std::string folder = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "qlm-fuzz-XXXXXX").string();
-    const char* made = ::mkdtemp(pattern.data());
-    std::string path = made != nullptr ? std::string(made) + "/" : std::string("/tmp/");
+    // Never a shared fallback such as /tmp itself, where another user's link may wait.
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      std::perror("mkdtemp");
+      std::abort();
+    }
+    std::string path = pattern + "/";
     ::setenv("QLM_DATA_DIR", (path + "data/").c_str(), 0);
     return path;
   }();

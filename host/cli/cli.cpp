@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/contact_cli.h"
+#include "cli/transfer_cli.h"
 #include "window/window_cli.h"
 
 namespace host {
@@ -31,9 +32,13 @@ struct FlagOption {
 };
 
 constexpr std::array kFlagOptions = {
-    FlagOption{"--events", &HostOptions::events},   FlagOption{"--verbose", &HostOptions::verbose},
-    FlagOption{"--help", &HostOptions::help},       FlagOption{"-h", &HostOptions::help},
+    FlagOption{"--events", &HostOptions::events},
+    FlagOption{"--verbose", &HostOptions::verbose},
+    FlagOption{"--help", &HostOptions::help},
+    FlagOption{"-h", &HostOptions::help},
     FlagOption{"--version", &HostOptions::version},
+    FlagOption{"--app", &HostOptions::appFamily},
+    FlagOption{"--with-secrets", &HostOptions::withSecrets},
 };
 
 bool IsOption(std::string_view word) { return word.starts_with("--") || word == "-h"; }
@@ -55,8 +60,17 @@ std::string TakeOption(const std::vector<std::string>& args, std::size_t& index,
     options.*flag.field = true;
     return {};
   }
+  // export and reset take --user alone (at the end, or before another
+  // option) for the user settings; with a word after it, it names the user.
+  if (name == "--user" && !inlineValue && (index + 1 >= args.size() || IsOption(args[index + 1]))) {
+    options.userFamily = true;
+    return {};
+  }
   for (const auto& option : kValueOptions) {
     if (name != option.name) continue;
+    if (option.field == &HostOptions::user && options.user && !inlineValue &&
+        index + 1 < args.size() && *options.user != args[index + 1])
+      return "--user given twice ('" + *options.user + "' and '" + args[index + 1] + "')";
     if (inlineValue) {
       options.*option.field = *inlineValue;
     } else if (index + 1 < args.size()) {
@@ -146,6 +160,7 @@ std::string ParseCommand(const std::vector<std::string>& words, HostOptions& opt
   }
   if (std::optional<std::string> error = ParseWindowCommand(words, options)) return *error;
   if (std::optional<std::string> error = ParseContactCommand(words, options)) return *error;
+  if (std::optional<std::string> error = ParseTransferCommand(words, options)) return *error;
   // A short option such as -v, which qlm-host does not have, is no command.
   if (command.size() > 1 && command.front() == '-') return "unknown option '" + command + "'";
   return "unknown command '" + command + "'";
@@ -168,6 +183,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (result.error.empty()) result.error = ParseCommand(words, result.options);
+  if (result.error.empty()) result.error = CheckTransferOptions(result.options);
   if (result.error.empty()) result.error = ParsePresence(result.options);
   if (!result.error.empty()) result.error += kSeeHelp;
   return result;

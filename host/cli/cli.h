@@ -24,6 +24,9 @@ enum class Command {
   kContacts,    // contact_cli.h
   kBlock,       // contact_cli.h
   kProxy,       // proxy_command.h
+  kExport,      // transfer_cli.h, transfer_commands.h
+  kImport,      // transfer_cli.h, transfer_commands.h
+  kReset,       // transfer_cli.h, transfer_commands.h
 };
 enum class Family { kApplication, kUser };
 
@@ -55,6 +58,11 @@ struct HostOptions {
   int presence = 0;                      // --state: 0 online, 1 away, 2 dnd, 6 offline
   int page = -1;                         // settings --page: the sheet's start page
   std::optional<std::string> pageText;   // --page as given
+  std::string transferFile;              // export, import: the settings file
+  std::vector<std::string> resetKeys;    // reset KEY...
+  bool appFamily = false;                // export, reset: --app
+  bool userFamily = false;               // export, reset: --user without a UID after it
+  bool withSecrets = false;              // export: --with-secrets
   bool events = false;
   bool verbose = false;
   bool help = false;

@@ -41,10 +41,15 @@ std::string ResolveModulePath(const std::optional<std::string>& option) {
 
 void EnsureAppDirectoryVariable() {
   if (HasValue("QLM_APP_DIR")) return;
+#ifdef QLM_SOURCE_APP_DIR
   std::error_code error;
   bool installed = std::filesystem::is_directory(
       std::filesystem::path(QLM_INSTALLED_APP_DIR) / "resources", error);
   setenv("QLM_APP_DIR", installed ? QLM_INSTALLED_APP_DIR : QLM_SOURCE_APP_DIR, 1);
+#else
+  // A packaged host knows no source tree: its resources are the package's.
+  setenv("QLM_APP_DIR", QLM_INSTALLED_APP_DIR, 1);
+#endif
 }
 
 common::Status CheckDataFolder(common::FileSystem& fs, const std::string& dataDirectory) {

@@ -20,7 +20,8 @@ std::string DefaultModulePath(const std::string& executableDirectory);
 std::string ResolveModulePath(const std::optional<std::string>& option);
 
 // When QLM_APP_DIR is unset: the installed share folder when it has
-// resources/, else the source tree, so a build tree works as it is.
+// resources/, else the source tree, so a build tree works as it is. A build
+// without the source-tree fallback (the packages) always takes the installed one.
 void EnsureAppDirectoryVariable();
 
 // Creates the data folder when missing and proves it writable with a probe

@@ -50,6 +50,10 @@ int SetOne(const HostOptions& options, qlm::IQLMSetting& settings, const Assignm
   if (result == qlm::kSettingNotSaved) {
     return Fail(err, "cannot save " + assignment.key + ": " + failure.Reason());
   }
+  if (result == qlm::kSettingNotStorable) {
+    return Fail(err, "cannot set " + assignment.key +
+                         ": the module refused a character that a settings file cannot hold");
+  }
   if (result != 0) {
     return Fail(err, "cannot set " + assignment.key + ": " + NoUserLoaded().message());
   }

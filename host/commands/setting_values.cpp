@@ -1,10 +1,12 @@
 #include "commands/setting_values.h"
 
 #include <array>
-#include <cstdio>
 
 #include "cli/typed_line.h"
+#include "common/str_conv.h"
+#include "common/xml_characters.h"
 #include "nvcommon/qlm_function.h"
+#include "nvcommon/setting_catalogue.h"
 #include "nvcommon/settings_cipher_keys.h"
 
 namespace host {
@@ -12,10 +14,6 @@ namespace {
 
 constexpr std::array<std::wstring_view, 2> kEncipheredAppKeys = {L"KSProxyPasswd",
                                                                  L"KSProxyIEPasswd"};
-
-bool XmlCannotHold(unsigned char byte) {
-  return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
-}
 
 }  // namespace
 
@@ -35,12 +33,19 @@ common::Status TakeValuesFromInput(HostOptions& options, std::istream& in) {
 std::string CheckStorableValues(const HostOptions& options) {
   if (options.command != Command::kSet) return {};
   for (const Assignment& assignment : options.assignments) {
-    for (unsigned char byte : assignment.value) {
-      if (!XmlCannotHold(byte)) continue;
-      char code[8];
-      std::snprintf(code, sizeof code, "U+%04X", byte);
-      return "the value of " + assignment.key + " holds the control character " + code +
-             ", which a settings file cannot hold";
+    const std::wstring value = CStrConv::utf8_2_unicode(assignment.value);
+    const std::size_t at = common::FindNonXmlCharacter(value);
+    if (at != std::wstring::npos) {
+      return "the value of " + assignment.key + " holds the character " +
+             common::CharacterCode(value[at]) + ", which a settings file cannot hold";
+    }
+    const nvcommon::SettingKey* key = nvcommon::FindKeyByName(
+        CStrConv::utf8_2_unicode(assignment.key), options.family == Family::kUser
+                                                      ? nvcommon::SettingFamily::kUser
+                                                      : nvcommon::SettingFamily::kApplication);
+    if (key != nullptr && !nvcommon::IsValueOfKind(key->kind, value)) {
+      return assignment.key + " takes " + std::string(nvcommon::KindRule(key->kind)) + ", not '" +
+             assignment.value + "'";
     }
   }
   return {};

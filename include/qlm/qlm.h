@@ -8,6 +8,7 @@
 #include "qlm/module.h"
 #include "qlm/services.h"
 #include "qlm/setting.h"
+#include "qlm/setting_transfer.h"
 #include "qlm/system_lock.h"
 #include "qlm/system_set.h"
 #include "qlm/types.h"

@@ -10,18 +10,22 @@ namespace qlm {
 // (it is in memory and its events were sent) but whose save did not reach
 // the disk; the reason is in the log.
 inline constexpr int kSettingNotSaved = -2;
+// Their answer for a key or value holding a character that XML 1.0 cannot
+// hold (below U+0020 except tab, LF and CR; U+FFFE, U+FFFF; a surrogate):
+// nothing was taken and no event went out; the log names the key.
+inline constexpr int kSettingNotStorable = -3;
 
 class IQLMSetting {
  public:
   // 0 when the answer was copied; non-zero (and an empty buffer) when it did not fit.
   virtual int GetAppConfig(const wchar_t* key, wchar_t* buffer, int size,
                            const wchar_t* defaultValue) = 0;
-  // 0, or kSettingNotSaved.
+  // 0, kSettingNotSaved or kSettingNotStorable.
   virtual int SetAppConfig(const wchar_t* key, const wchar_t* value, int reserved) = 0;
   // -1 while no user is loaded; else as GetAppConfig.
   virtual int GetUserConfig(const wchar_t* key, wchar_t* buffer, int size,
                             const wchar_t* defaultValue) = 0;
-  // -1 while no user is loaded; else 0 or kSettingNotSaved.
+  // -1 while no user is loaded; else 0, kSettingNotSaved or kSettingNotStorable.
   virtual int SetUserConfig(const wchar_t* key, const wchar_t* value, int reserved) = 0;
   // -1 while no user is loaded; 0 when already stored; -1 after storing it.
   virtual int SetTempConfig(int reserved, const wchar_t* key, const wchar_t* value,

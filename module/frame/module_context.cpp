@@ -3,6 +3,7 @@
 #include "frame/event_handler.h"
 #include "settings/cqlm_setting.h"
 #include "settings/system_proxy_lookup.h"
+#include "transfer/setting_transfer.h"
 
 namespace qlm_module {
 

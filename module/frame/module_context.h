@@ -15,13 +15,16 @@
 
 class CQLMSetting;
 class SystemProxyLookup;
+namespace transfer {
+class CQLMSettingTransfer;
+}
 
 namespace qlm_module {
 
 class ModuleEventHandler;
 
 // Members are destroyed in reverse order: event handler, lock service,
-// settings window, store, which is the shutdown order as well.
+// settings window, transfer, store, which is the shutdown order as well.
 class ModuleContext final : public ModuleServices {
  public:
   ModuleContext();
@@ -42,6 +45,8 @@ class ModuleContext final : public ModuleServices {
   // Outlives the store, which asks it for the system proxy.
   std::unique_ptr<SystemProxyLookup> systemProxy;
   std::unique_ptr<CQLMSetting> store;
+  // "setting_transfer", over the store.
+  std::unique_ptr<transfer::CQLMSettingTransfer> transfer;
   std::unique_ptr<SettingsWindowService> window;
   std::unique_ptr<LockService> lock;
   std::unique_ptr<ModuleEventHandler> events;
@@ -53,8 +58,9 @@ class ModuleContext final : public ModuleServices {
 std::unique_ptr<LockService> CreateLockService(ModuleServices& services);
 std::unique_ptr<SettingsWindowService> CreateSettingsWindowService(ModuleServices& services);
 std::unique_ptr<SystemProxyLookup> CreateSystemProxyLookup(ModuleServices& services);
-// Gives proxy checks that ran out of time up to `limit` to end, so that no
-// worker runs in the module's code once it is unloaded.
-void WaitForProxyChecks(std::chrono::milliseconds limit);
+// Gives proxy checks that ran out of time up to `limit` to end and joins
+// them; any still running keeps the module loaded, so that no worker runs in
+// the module's code once the host unloads it.
+void EndProxyChecks(std::chrono::milliseconds limit);
 
 }  // namespace qlm_module

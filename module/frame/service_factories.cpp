@@ -1,10 +1,9 @@
 #include "frame/module_context.h"
 #include "lock/system_lock_service.h"
-#include "proxy/proxy_auth_check_thread.h"
+#include "nvcommon/qlm_function.h"
+#include "proxy/check_workers.h"
 #include "proxy/system_proxy_service.h"
 #include "settings_window/settings_window_factory.h"
-
-#include <thread>
 
 namespace qlm_module {
 
@@ -22,11 +21,12 @@ std::unique_ptr<SystemProxyLookup> CreateSystemProxyLookup(ModuleServices& servi
   return std::make_unique<proxy::SystemProxyService>(services);
 }
 
-void WaitForProxyChecks(std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (CNVProxyAuthCheckThread::RunningCount() != 0 &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+void EndProxyChecks(std::chrono::milliseconds limit) {
+  if (const int left = proxy::EndCheckWorkers(limit); left > 0)
+    QLMFunction::WriteLogFormat(1,
+                                L"Shutdown: %d proxy check(s) still waiting for the network; the "
+                                L"module stays loaded until the process ends.",
+                                left);
 }
 
 }  // namespace qlm_module

@@ -2,11 +2,11 @@
 
 #include <curl/curl.h>
 
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "common/secure_wipe.h"
+#include "proxy/check_workers.h"
 #include "proxy/tunnel_target.h"
 
 namespace {
@@ -78,15 +78,12 @@ CNVProxyAuthCheckThread::CNVProxyAuthCheckThread(std::string target, std::string
 CNVProxyAuthCheckThread::~CNVProxyAuthCheckThread() { common::SecureWipe(password_); }
 
 void CNVProxyAuthCheckThread::Start(int message) {
-  running_.fetch_add(1);
-  // Detached: the caller never waits for a thread that may be stuck in a
-  // name lookup. The thread's reference keeps the worker alive meanwhile.
-  std::thread([worker = shared_from_this(), message]() mutable {
-    worker->OnMessage(message);
-    worker.reset();
-    running_.fetch_sub(1);
-  }).detach();
+  // The caller never waits for a thread that may be stuck in a name lookup;
+  // the thread's reference keeps the worker alive meanwhile.
+  proxy::StartCheckWorker([worker = shared_from_this(), message] { worker->OnMessage(message); });
 }
+
+int CNVProxyAuthCheckThread::RunningCount() { return proxy::RunningCheckWorkers(); }
 
 proxy::TunnelOutcome CNVProxyAuthCheckThread::WaitForOutcome(std::chrono::milliseconds timeout) {
   if (settled_.try_acquire_for(timeout)) settled_.release();

@@ -5,6 +5,7 @@
 // Ownership: the thread holds the worker until the attempt is over, so a
 // caller that stops waiting (a name lookup can block far beyond the budget)
 // just drops its reference; nothing the thread touches dies under it. The
+// thread itself is the module's (check_workers.h), which its shutdown ends. The
 // only value both sides read while the thread runs is the outcome (atomic);
 // an outcome that comes after the caller left has no effect.
 #pragma once
@@ -51,7 +52,7 @@ class CNVProxyAuthCheckThread : public std::enable_shared_from_this<CNVProxyAuth
   }
 
   // Workers of this process whose thread has not finished yet.
-  static int RunningCount() { return running_.load(); }
+  static int RunningCount();
 
  private:
   CNVProxyAuthCheckThread(std::string target, std::string proxyHost, std::uint16_t proxyPort,
@@ -72,6 +73,4 @@ class CNVProxyAuthCheckThread : public std::enable_shared_from_this<CNVProxyAuth
   std::atomic<int> outcome_{0};
   std::atomic<bool> quit_{false};
   std::binary_semaphore settled_{0};
-
-  static inline std::atomic<int> running_{0};
 };

@@ -87,3 +87,22 @@ common::Status AppSettingsFile::Save(const SettingMap& settings, const ChangedKe
   }
   return status;
 }
+
+AppSettingsFile::Snapshot AppSettingsFile::TakeSnapshot() {
+  Snapshot snapshot;
+  std::string bytes;
+  if (!path_.empty() && fileSystem_.ReadFile(CStrConv::unicode_2_utf8(path_), bytes).ok())
+    snapshot.bytes = std::move(bytes);
+  return snapshot;
+}
+
+common::Status AppSettingsFile::PutBack(const Snapshot& snapshot) {
+  if (path_.empty()) return common::Status::Ok();
+  const std::string path = CStrConv::unicode_2_utf8(path_);
+  common::Status status = snapshot.bytes
+                              ? common::WriteFileAtomically(fileSystem_, path, *snapshot.bytes)
+                              : fileSystem_.Remove(path);
+  if (!status.ok())
+    QLMFunction::WriteLogFormat(L"Setting.xml could not be put back: %s", status.ToString());
+  return status;
+}

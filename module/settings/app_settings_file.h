@@ -2,6 +2,7 @@
 // after every accepted application write.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -32,6 +33,15 @@ class AppSettingsFile {
   // aside first; one that the rights refuse, or a folder in its place, is
   // left alone and not saved. OK also when there is no path.
   common::Status Save(const SettingMap& settings, const ChangedKeys& changed);
+
+  // The file's bytes as they are now (nullopt: no file), and the file put
+  // back to them (removed for nullopt): how a save is undone when the user
+  // family saved with it could not follow.
+  struct Snapshot {
+    std::optional<std::string> bytes;
+  };
+  Snapshot TakeSnapshot();
+  common::Status PutBack(const Snapshot& snapshot);
 
  private:
   common::FileSystem& fileSystem_;

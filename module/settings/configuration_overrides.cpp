@@ -100,6 +100,21 @@ void CQLMSetting::ApplyUserOverrides() {
   QLMFunction::WriteLogFormat(L"LoadExtendUsrSetting %d", count);
 }
 
+std::optional<std::wstring> CQLMSetting::InstallationOverride(nvcommon::SettingFamily family,
+                                                              const nvcommon::SettingKey& key) {
+  const bool user = family == nvcommon::SettingFamily::kUser;
+  // As at start-up and login: user keys without a default, and keys outside
+  // the settings proper, are never overridden.
+  if (user && (key.id < nvcommon::kUserFirstSetting || key.id >= nvcommon::kUserSettingsEnd ||
+               key.defaultValue[0] == L'\0'))
+    return std::nullopt;
+  SettingMap forced;
+  ChangedKeys notSaved;  // only asked, nothing put into the store
+  if (PutOverrides(user ? L"UsrSetting" : L"AppSetting", {&key}, forced, notSaved) == 0)
+    return std::nullopt;
+  return std::move(forced.begin()->second);
+}
+
 void CQLMSetting::TakeStartupStateFromSystem() {
   int registryFlag = 0;
   CNVStartHelper::GetAutoStartReg(registryFlag);

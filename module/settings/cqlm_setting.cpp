@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <utility>
 
+#include "common/xml_characters.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
 #include "qlm/events.h"
@@ -29,14 +30,14 @@ int CopyOut(std::wstring_view text, wchar_t* buffer, int size) {
   return 0;
 }
 
-// The caller's default, replaced by a stored value (an empty one included).
+// A stored value (an empty one included), else the caller's default.
 int Answer(const SettingMap& map, const wchar_t* key, wchar_t* buffer, int size,
            const wchar_t* defaultValue) {
-  int status = CopyOut(defaultValue != nullptr ? defaultValue : L"", buffer, size);
-  if (key == nullptr) return status;
-  auto it = map.find(std::wstring_view(key));
-  if (it != map.end()) status = CopyOut(it->second, buffer, size);
-  return status;
+  if (key != nullptr) {
+    auto it = map.find(key);
+    if (it != map.end()) return CopyOut(it->second, buffer, size);
+  }
+  return CopyOut(defaultValue != nullptr ? defaultValue : L"", buffer, size);
 }
 
 // "Setting.xml" in the application data folder. Without that folder there
@@ -46,6 +47,24 @@ std::wstring AppFilePath() {
   std::wstring directory;
   if (!QLMFunction::GetAppDataDirectory(directory, 1)) return {};
   return directory + kAppSettingsFileName;
+}
+
+// Whether `key` and `value` can go into a settings file. The log names the
+// key of a value that cannot (never the value: it may be a password); a key
+// that cannot is not written out at all.
+bool Storable(const wchar_t* operation, std::wstring_view key, std::wstring_view value) {
+  if (const std::size_t at = common::FindNonXmlCharacter(key); at != std::wstring_view::npos) {
+    QLMFunction::WriteLogFormat(L"%s refused a key holding %s, which a settings file cannot hold",
+                                operation, common::CharacterCode(key[at]));
+    return false;
+  }
+  if (const std::size_t at = common::FindNonXmlCharacter(value); at != std::wstring_view::npos) {
+    QLMFunction::WriteLogFormat(
+        L"%s %s refused: the value holds %s, which a settings file cannot hold", operation, key,
+        common::CharacterCode(value[at]));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -79,7 +98,8 @@ int CQLMSetting::GetAppConfig(const wchar_t* key, wchar_t* buffer, int size,
 
 int CQLMSetting::SetAppConfig(const wchar_t* key, const wchar_t* value, int) {
   if (key == nullptr || value == nullptr) return 0;
-  auto it = appSettings_.find(std::wstring_view(key));
+  if (!Storable(L"SetAppConfig", key, value)) return qlm::kSettingNotStorable;
+  auto it = appSettings_.find(key);
   if (it != appSettings_.end() && it->second == value) return 0;
   // Copies: the map may change while the host handles the events.
   std::wstring name(key);
@@ -105,9 +125,10 @@ int CQLMSetting::GetUserConfig(const wchar_t* key, wchar_t* buffer, int size,
 int CQLMSetting::SetUserConfig(const wchar_t* key, const wchar_t* value, int) {
   if (!UserLoaded()) return -1;
   if (key == nullptr || value == nullptr) return 0;
+  if (!Storable(L"SetUserConfig", key, value)) return qlm::kSettingNotStorable;
   QLMFunction::WriteLogFormat(1, L"SetUserConfig %s : %s", key,
                               nvcommon::IsPasswordKey(key) ? L"" : value);
-  auto it = userSettings_.find(std::wstring_view(key));
+  auto it = userSettings_.find(key);
   if (it != userSettings_.end() && it->second == value) return 0;
   std::wstring name(key);
   std::wstring text(value);
@@ -124,7 +145,7 @@ int CQLMSetting::SetUserConfig(const wchar_t* key, const wchar_t* value, int) {
 int CQLMSetting::SetTempConfig(int, const wchar_t* key, const wchar_t* value, int) {
   if (!UserLoaded()) return -1;
   if (key == nullptr || value == nullptr) return -1;
-  auto it = tempSettings_.find(std::wstring_view(key));
+  auto it = tempSettings_.find(key);
   if (it != tempSettings_.end() && it->second == value) return 0;
   tempSettings_.insert_or_assign(std::wstring(key), std::wstring(value));
   return -1;

@@ -12,7 +12,8 @@
 // files: saves are serialised by a lock file and merge this process's changed
 // keys into what is on disk. A failed save is logged and answered with
 // qlm::kSettingNotSaved; the value stays in memory, and the next accepted
-// write saves it again.
+// write saves it again. A key or value that no settings file can hold is
+// not taken at all: qlm::kSettingNotStorable.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "nvcommon/setting_catalogue.h"
 #include "qlm/app_core.h"
 #include "qlm/setting.h"
 #include "services/proxy_preset_store.h"
@@ -87,6 +89,10 @@ class CQLMSetting final : public qlm::IQLMSetting,
   // qlm_module::SettingChanges (setting_changes.cpp)
   void BeginChanges() override;
   bool CommitChanges() override;
+  // As CommitChanges, but all or nothing across the families too: when one
+  // family's save fails, the other's values and file go back as well, and
+  // no event of either is sent.
+  bool CommitChangesTogether();
 
   // Login and logout as the event handler drives them. A login starts with
   // LogIn: the user's folder, the stored copies and the overrides; false,
@@ -122,6 +128,14 @@ class CQLMSetting final : public qlm::IQLMSetting,
   // Who answers for the system proxy (not owned; null: nobody, no proxy).
   void SetSystemProxyLookup(SystemProxyLookup* lookup) { systemProxy_ = lookup; }
   const std::wstring& userDataDirectory() const { return userDataDirectory_; }
+  // What the store holds now, for a caller that walks a whole family.
+  const SettingMap& appSettings() const { return appSettings_; }
+  const SettingMap& userSettings() const { return userSettings_; }
+  bool HasUser() const { return UserLoaded(); }
+  // The value the installation forces on `key` ("Data/ExtendCfg.ini"), if it
+  // forces one (configuration_overrides.cpp).
+  std::optional<std::wstring> InstallationOverride(nvcommon::SettingFamily family,
+                                                   const nvcommon::SettingKey& key);
   const std::wstring& userFilePath() const { return userFilePath_; }
 
  private:
@@ -156,6 +170,7 @@ class CQLMSetting final : public qlm::IQLMSetting,
   // Puts a value without an event or a save; it counts as this process's
   // change, so the next save of the family writes it over what the file holds.
   void PutAppSetting(std::wstring_view key, std::wstring_view value);
+  bool Commit(bool together);
 
   // Overrides of the installation and the system (configuration_overrides.cpp).
   void ApplyProxyPresetFile();

@@ -57,8 +57,15 @@ void CQLMSetting::BeginChanges() {
   announcements_.clear();
 }
 
-bool CQLMSetting::CommitChanges() {
+bool CQLMSetting::CommitChanges() { return Commit(/*together=*/false); }
+
+bool CQLMSetting::CommitChangesTogether() { return Commit(/*together=*/true); }
+
+bool CQLMSetting::Commit(bool together) {
   if (changesDepth_ == 0 || --changesDepth_ > 0) return true;
+  const bool both = appBefore_.touched && userBefore_.touched;
+  AppSettingsFile::Snapshot appFileBefore;
+  if (together && both) appFileBefore = appFile_.TakeSnapshot();
   bool appSaved = true;
   if (appBefore_.touched) {
     appSaved = appFile_.Save(appSettings_, appChanged_).ok();
@@ -70,8 +77,16 @@ bool CQLMSetting::CommitChanges() {
   }
   bool userSaved = true;
   if (userBefore_.touched) {
-    userSaved = UserLoaded() && SaveUserSettings().ok();
+    // Together, the user family is not saved once the application's failed.
+    userSaved = (!together || appSaved) && UserLoaded() && SaveUserSettings().ok();
     if (!userSaved) Restore(userBefore_, userSettings_, userChanged_);
+  }
+  if (together && both && appSaved && !userSaved) {
+    // The user family could not follow: the application file goes back to
+    // the bytes it had.
+    Restore(appBefore_, appSettings_, appChanged_);
+    appFile_.PutBack(appFileBefore);
+    appSaved = false;
   }
   // Copies: a handler of an event may begin changes of its own.
   const std::vector<Announcement> announcements = std::move(announcements_);

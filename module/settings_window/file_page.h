@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "settings_window/nvs_property_page.h"
+#include "dialogs/nvs_property_page.h"
 
 class CQLMSystemSetFilePage final : public CNVSPropertyPage {
  public:

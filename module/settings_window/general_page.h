@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "settings_window/nvs_property_page.h"
+#include "dialogs/nvs_property_page.h"
 
 class CQLMSystemSetGeneralPage final : public CNVSPropertyPage {
  public:

@@ -8,7 +8,7 @@
 // host's log service to take the level again.
 #pragma once
 
-#include "settings_window/nvs_property_page.h"
+#include "dialogs/nvs_property_page.h"
 
 class CQLMSystemSetPrivacyPage final : public CNVSPropertyPage {
  public:

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "settings_window/nvs_property_page.h"
+#include "dialogs/nvs_property_page.h"
 
 class CQLMSystemSetSafetyPolicyPage final : public CNVSPropertyPage {
  public:

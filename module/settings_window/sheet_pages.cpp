@@ -2,10 +2,10 @@
 
 #include "nvcommon/edition_mode.h"
 #include "nvcommon/qlm_function.h"
-#include "proxy/setting_proxy_dlg.h"
 #include "settings_window/file_page.h"
 #include "settings_window/general_page.h"
 #include "settings_window/privacy_page.h"
+#include "settings_window/proxy_page.h"
 #include "settings_window/safety_policy_page.h"
 #include "settings_window/state_page.h"
 #include "settings_window/vnc_page.h"

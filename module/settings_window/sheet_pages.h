@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/nvs_property_page.h"
 #include "services/module_services.h"
-#include "settings_window/nvs_property_page.h"
 
 namespace settings_window {
 

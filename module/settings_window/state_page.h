@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "settings_window/nvs_property_page.h"
+#include "dialogs/nvs_property_page.h"
 
 class CQLMSystemSetStatePage final : public CNVSPropertyPage {
  public:

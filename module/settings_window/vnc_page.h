@@ -11,7 +11,7 @@
 // sequence stays on and cannot be changed.
 #pragma once
 
-#include "settings_window/nvs_property_page.h"
+#include "dialogs/nvs_property_page.h"
 
 class CQLMSystemSetVNCPage final : public CNVSPropertyPage {
  public:

@@ -8,10 +8,43 @@
 #include <cerrno>
 #include <thread>
 
+#include "common/foreign_folder.h"
+
 namespace common {
 namespace {
 
 constexpr mode_t kLockFileMode = 0644;
+constexpr int kLockFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+
+// Opens the lock file, making it when missing; `created` tells which. Root
+// makes it through its folder (foreign_folder.h), for that folder's owner.
+int OpenLockFile(const std::string& lockPath, bool& created, Status& failure) {
+  created = false;
+  OpenedFolder folder;
+  const bool asRoot = RunsAsRoot();
+  if (asRoot) {
+    if (failure = OpenedFolder::OpenParentOf(lockPath, folder); !failure.ok()) return -1;
+  }
+  const std::string name = asRoot ? LastComponent(lockPath) : lockPath;
+  const int at = asRoot ? folder.fd() : AT_FDCWD;
+  int fd = ::openat(at, name.c_str(), kLockFlags);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::openat(at, name.c_str(), kLockFlags | O_CREAT | O_EXCL, kLockFileMode);
+    created = fd >= 0;
+    // Another process made it in between: theirs is locked.
+    if (fd < 0 && errno == EEXIST) fd = ::openat(at, name.c_str(), kLockFlags);
+  }
+  if (fd < 0) {
+    failure = Status::FromErrno(errno, "open lock " + lockPath);
+    return -1;
+  }
+  if (created) {
+    // Made under a narrow umask, the next process of the same user could not open it.
+    (void)::fchmod(fd, kLockFileMode);
+    (void)folder.GiveToOwner(fd);
+  }
+  return fd;
+}
 
 }  // namespace
 
@@ -27,18 +60,17 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 Status FileLock::Acquire(const std::string& lockPath, std::chrono::milliseconds wait) {
   Release();
   // Read-only and readable by all: the file holds nothing, and a lock file
-  // left by a run under another user (sudo) can still be locked.
-  const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
-                        kLockFileMode);
-  if (fd < 0) return Status::FromErrno(errno, "open lock " + lockPath);
+  // left by a run under another user (sudo) can still be locked. One that
+  // was there already keeps its mode: it may be an administrator's choice.
+  bool created = false;
+  Status failure;
+  const int fd = OpenLockFile(lockPath, created, failure);
+  if (fd < 0) return failure;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return Status::NotAFile(lockPath + " is not a regular file");
   }
-  // Made under a narrow umask, the next process of the same user could not open it.
-  if (info.st_uid == ::geteuid() && (info.st_mode & 0777) != kLockFileMode)
-    (void)::fchmod(fd, kLockFileMode);
   // Polled rather than blocking, so that a holder that hangs cannot hang us.
   const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "common/file_system.h"
+#include "common/foreign_folder.h"
 
 namespace common {
 namespace {
@@ -21,6 +22,69 @@ Status SetFolderMode(const std::string& dir, int mode) {
   ::close(fd);
   if (error != 0) return Status::FromErrno(error, "chmod " + dir);
   return Status::Ok();
+}
+
+// The umask must not decide who reads a file of settings or secrets, nor
+// make one that its owner cannot read back.
+Status SetFileMode(int& fd, const std::string& path, int mode, int folder) {
+  if (::fchmod(fd, static_cast<mode_t>(mode)) == 0) return Status::Ok();
+  Status status = Status::FromErrno(errno, "chmod " + path);
+  ::close(fd);
+  fd = -1;
+  if (folder >= 0) {
+    ::unlinkat(folder, LastComponent(path).c_str(), 0);
+  } else {
+    ::unlink(path.c_str());
+  }
+  return status;
+}
+
+// As root, through the folder itself (foreign_folder.h): the new file goes
+// to the folder's owner before anything is written to it.
+Status CreateAsRoot(const std::string& path, int mode, int& fd) {
+  OpenedFolder folder;
+  if (Status opened = OpenedFolder::OpenParentOf(path, folder); !opened.ok()) return opened;
+  fd = ::openat(folder.fd(), LastComponent(path).c_str(),
+                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+  if (fd < 0) return Status::FromErrno(errno, "create " + path);
+  if (Status set = SetFileMode(fd, path, mode, folder.fd()); !set.ok()) return set;
+  if (Status given = folder.GiveToOwner(fd); !given.ok()) {
+    ::close(fd);
+    fd = -1;
+    ::unlinkat(folder.fd(), LastComponent(path).c_str(), 0);
+    return given.Annotated(path);
+  }
+  return Status::Ok();
+}
+
+Status RenameAsRoot(const std::string& from, const std::string& to) {
+  OpenedFolder fromFolder;
+  OpenedFolder toFolder;
+  if (Status opened = OpenedFolder::OpenParentOf(from, fromFolder); !opened.ok()) return opened;
+  if (Status opened = OpenedFolder::OpenParentOf(to, toFolder); !opened.ok()) return opened;
+  if (::renameat(fromFolder.fd(), LastComponent(from).c_str(), toFolder.fd(),
+                 LastComponent(to).c_str()) != 0)
+    return Status::FromErrno(errno, "rename " + from + " to " + to);
+  return Status::Ok();
+}
+
+// A folder root makes inside another user's folder goes to that user.
+Status MakeFolderAsRoot(const std::string& dir, int mode) {
+  OpenedFolder parent;
+  if (Status opened = OpenedFolder::OpenParentOf(dir, parent); !opened.ok()) return opened;
+  const std::string name = LastComponent(dir);
+  if (::mkdirat(parent.fd(), name.c_str(), static_cast<mode_t>(mode)) != 0) {
+    // Made by another process in between: theirs stays as they made it.
+    if (errno == EEXIST) return Status::Ok();
+    return Status::FromErrno(errno, "mkdir " + dir);
+  }
+  int fd = ::openat(parent.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return Status::FromErrno(errno, "open folder " + dir);
+  Status status = ::fchmod(fd, static_cast<mode_t>(mode)) == 0
+                      ? parent.GiveToOwner(fd)
+                      : Status::FromErrno(errno, "chmod " + dir);
+  ::close(fd);
+  return status.ok() ? status : status.Annotated(dir);
 }
 
 class PosixFileSystem final : public FileSystem {
@@ -40,20 +104,12 @@ class PosixFileSystem final : public FileSystem {
   }
 
   Status CreateNew(const std::string& path, int mode, int& fd) override {
+    if (RunsAsRoot()) return CreateAsRoot(path, mode, fd);
     // O_NOFOLLOW: a planted link must not redirect the write elsewhere.
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                 static_cast<mode_t>(mode));
     if (fd < 0) return Status::FromErrno(errno, "create " + path);
-    // The umask must not decide who reads a file of settings or secrets, nor
-    // make one that its owner cannot read back.
-    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
-      Status status = Status::FromErrno(errno, "chmod " + path);
-      ::close(fd);
-      ::unlink(path.c_str());
-      fd = -1;
-      return status;
-    }
-    return Status::Ok();
+    return SetFileMode(fd, path, mode, -1);
   }
 
   Status Write(int fd, std::string_view bytes) override {
@@ -80,6 +136,7 @@ class PosixFileSystem final : public FileSystem {
   }
 
   Status Rename(const std::string& from, const std::string& to) override {
+    if (RunsAsRoot()) return RenameAsRoot(from, to);
     if (::rename(from.c_str(), to.c_str()) != 0)
       return Status::FromErrno(errno, "rename " + from + " to " + to);
     return Status::Ok();
@@ -111,6 +168,12 @@ class PosixFileSystem final : public FileSystem {
       end = dir.find('/', end + 1);
       std::string part = dir.substr(0, end);
       if (part.empty()) continue;
+      if (RunsAsRoot()) {
+        if (IsDirectory(part)) continue;
+        if (Status made = MakeFolderAsRoot(part, mode); !made.ok()) return made;
+        if (!IsDirectory(part)) return Status::IoError(part + " is not a folder");
+        continue;
+      }
       if (::mkdir(part.c_str(), static_cast<mode_t>(mode)) == 0) {
         if (Status set = SetFolderMode(part, mode); !set.ok()) return set;
         continue;

@@ -35,12 +35,23 @@ struct AesGcmCipher::Contexts {
   bool ready = false;
 };
 
+namespace {
+
+bool Initialise(AesGcmCipher::Contexts& contexts, const EVP_CIPHER* cipher,
+                const unsigned char* key) {
+  return contexts.seal && contexts.open &&
+         EVP_EncryptInit_ex(contexts.seal.get(), cipher, nullptr, key, nullptr) == 1 &&
+         EVP_DecryptInit_ex(contexts.open.get(), cipher, nullptr, key, nullptr) == 1;
+}
+
+}  // namespace
+
 AesGcmCipher::AesGcmCipher(const AesKey& key) : contexts_(std::make_unique<Contexts>()) {
-  contexts_->ready = contexts_->seal && contexts_->open &&
-                     EVP_EncryptInit_ex(contexts_->seal.get(), EVP_aes_128_gcm(), nullptr,
-                                        key.data(), nullptr) == 1 &&
-                     EVP_DecryptInit_ex(contexts_->open.get(), EVP_aes_128_gcm(), nullptr,
-                                        key.data(), nullptr) == 1;
+  contexts_->ready = Initialise(*contexts_, EVP_aes_128_gcm(), key.data());
+}
+
+AesGcmCipher::AesGcmCipher(const Aes256Key& key) : contexts_(std::make_unique<Contexts>()) {
+  contexts_->ready = Initialise(*contexts_, EVP_aes_256_gcm(), key.data());
 }
 
 AesGcmCipher::~AesGcmCipher() = default;
@@ -100,18 +111,44 @@ bool AesGcmCipher::Open(std::string_view sealed, std::string_view associated,
   return true;
 }
 
-std::optional<std::string> SealAesGcm(const AesKey& key, std::string_view plain,
-                                      std::string_view associated) {
+namespace {
+
+template <typename Key>
+std::optional<std::string> SealOnce(const Key& key, std::string_view plain,
+                                    std::string_view associated) {
   std::string sealed;
   if (!AesGcmCipher(key).Seal(plain, associated, sealed)) return std::nullopt;
   return sealed;
 }
 
-std::optional<std::string> OpenAesGcm(const AesKey& key, std::string_view sealed,
-                                      std::string_view associated) {
+template <typename Key>
+std::optional<std::string> OpenOnce(const Key& key, std::string_view sealed,
+                                    std::string_view associated) {
   common::SecretBytes plain;
   if (!AesGcmCipher(key).Open(sealed, associated, plain)) return std::nullopt;
   return std::string(plain.begin(), plain.end());
+}
+
+}  // namespace
+
+std::optional<std::string> SealAesGcm(const AesKey& key, std::string_view plain,
+                                      std::string_view associated) {
+  return SealOnce(key, plain, associated);
+}
+
+std::optional<std::string> OpenAesGcm(const AesKey& key, std::string_view sealed,
+                                      std::string_view associated) {
+  return OpenOnce(key, sealed, associated);
+}
+
+std::optional<std::string> SealAesGcm(const Aes256Key& key, std::string_view plain,
+                                      std::string_view associated) {
+  return SealOnce(key, plain, associated);
+}
+
+std::optional<std::string> OpenAesGcm(const Aes256Key& key, std::string_view sealed,
+                                      std::string_view associated) {
+  return OpenOnce(key, sealed, associated);
 }
 
 }  // namespace nvcommon

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/file_system.h"
+#include "common/foreign_folder.h"
 #include "common/str_conv.h"
 #include "nvcommon/qlm_function.h"
 #include "os/environment.h"
@@ -72,16 +73,32 @@ std::wstring OneLine(std::wstring_view text) {
 
 // Appends only to a regular file of that name: a link planted there would
 // make a privileged run write into whatever it points to, and a FIFO would
-// block the caller. A new log gets 0600 whatever the umask.
+// block the caller. A new log gets 0600 whatever the umask; root opens it
+// through its folder, never a link, and gives a new one to the folder's
+// owner (foreign_folder.h).
 int OpenForAppend(const std::string& path) {
   constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-  int fd = ::open(path.c_str(), kFlags);
+  common::OpenedFolder folder;
+  const bool asRoot = common::RunsAsRoot();
+  if (asRoot) {
+    const common::Status opened = common::OpenedFolder::OpenParentOf(path, folder);
+    if (!opened.ok()) {
+      errno = opened.code() == common::StatusCode::kNotFound ? ENOENT : EINVAL;
+      return -1;
+    }
+  }
+  const std::string name = asRoot ? common::LastComponent(path) : path;
+  const int at = asRoot ? folder.fd() : AT_FDCWD;
+  int fd = ::openat(at, name.c_str(), kFlags);
   if (fd < 0 && errno == ENOENT) {
-    fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
-    if (fd >= 0) (void)::fchmod(fd, 0600);
-    // Another process made it in between: append to theirs.
-    else if (errno == EEXIST)
-      fd = ::open(path.c_str(), kFlags);
+    fd = ::openat(at, name.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) {
+      (void)::fchmod(fd, 0600);
+      (void)folder.GiveToOwner(fd);
+    } else if (errno == EEXIST) {
+      // Another process made it in between: append to theirs.
+      fd = ::openat(at, name.c_str(), kFlags);
+    }
   }
   if (fd < 0) return -1;
   struct stat info {};

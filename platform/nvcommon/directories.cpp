@@ -2,6 +2,7 @@
 #include <string>
 
 #include "common/file_system.h"
+#include "common/foreign_folder.h"
 #include "common/str_conv.h"
 #include "nvcommon/qlm_function.h"
 #include "os/environment.h"
@@ -24,6 +25,15 @@ bool Answer(const std::string& folder, int create, std::wstring& dir) {
   return true;
 }
 
+// Root in another user's data folder reads and writes the user's folder
+// only as a folder of its own, never through a link the user put there.
+bool IsEnterable(const std::string& folder) {
+  if (!common::RunsAsRoot()) return true;
+  common::OpenedFolder opened;
+  const common::Status status = common::OpenedFolder::Open(folder, opened);
+  return status.ok() || status.code() == common::StatusCode::kNotFound;
+}
+
 }  // namespace
 
 bool GetAppDirectory(std::wstring& dir) { return Answer(os::AppDirectory(), 0, dir); }
@@ -37,7 +47,9 @@ bool GetUserDataDirectory(IAppCore* core, std::wstring& dir, int create) {
   if (!QueryMyUID(core, uid)) return false;
   const std::wstring shortUid = GetShortUID(uid);
   if (!IsUsableFolderName(shortUid)) return false;
-  return Answer(os::DataDirectory() + CStrConv::unicode_2_utf8(shortUid) + "/", create, dir);
+  const std::string folder = os::DataDirectory() + CStrConv::unicode_2_utf8(shortUid) + "/";
+  if (!IsEnterable(folder)) return false;
+  return Answer(folder, create, dir);
 }
 
 bool GetUserDefaultFileRecvDirectory(IAppCore*, std::wstring& dir, int create) {

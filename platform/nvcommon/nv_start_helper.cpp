@@ -1,6 +1,12 @@
 #include "nvcommon/nv_start_helper.h"
 
+#include <string>
+
+#include "common/foreign_folder.h"
+#include "common/str_conv.h"
+#include "nvcommon/qlm_function.h"
 #include "os/autostart.h"
+#include "os/root_only_path.h"
 
 bool CNVStartHelper::GetServiceAutoStartApp() {
   const os::SystemService service;
@@ -8,8 +14,18 @@ bool CNVStartHelper::GetServiceAutoStartApp() {
 }
 
 // An existing unit keeps its start-application flag; a new one starts without.
+// Root's unit would start the program as root at every boot: a program that
+// another user can replace is never put in it.
 bool CNVStartHelper::InstallService() {
-  return os::SystemService().Install(os::CurrentExecutable()).ok();
+  const std::string program = os::CurrentExecutable();
+  if (common::RunsAsRoot()) {
+    if (common::Status trusted = os::CheckRootOnlyPath(program); !trusted.ok()) {
+      QLMFunction::WriteLog(
+          CStrConv::utf8_2_unicode("CNVStartHelper::InstallService refused: " + trusted.message()));
+      return false;
+    }
+  }
+  return os::SystemService().Install(program).ok();
 }
 
 bool CNVStartHelper::UninstallService() { return os::SystemService().Uninstall().ok(); }

@@ -1,6 +1,11 @@
 #include "nvcommon/setting_catalogue.h"
 
+#include <charconv>
 #include <iterator>
+#include <string>
+#include <string_view>
+
+#include "nvcommon/catalogue_index.h"
 
 namespace nvcommon {
 namespace {
@@ -130,12 +135,64 @@ constexpr SettingKey kUserSettingKeys[] = {
 static_assert(std::size(kAppSettingKeys) == kAppKeyCount);
 static_assert(std::size(kUserSettingKeys) == kUserKeyCount);
 
+bool IsWholeNumber(std::wstring_view text) {
+  if (text.empty() || text.size() > 11) return false;
+  std::string digits;
+  for (wchar_t c : text) {
+    if ((c < L'0' || c > L'9') && c != L'-') return false;
+    digits += static_cast<char>(c);
+  }
+  int number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  return error == std::errc() && end == digits.data() + digits.size();
+}
+
 const SettingKey* FindIn(std::span<const SettingKey> keys, int id) {
   if (id < 0 || id >= static_cast<int>(keys.size())) return nullptr;
   return &keys[id];
 }
 
+const SettingKey& AtPosition(int position) {
+  return position < kCatalogueUserFirst ? kAppSettingKeys[position]
+                                        : kUserSettingKeys[position - kCatalogueUserFirst];
+}
+
+// Tries multipliers until every name has a slot of its own.
+constexpr CatalogueIndex BuildCatalogueIndex() {
+  CatalogueIndex index;
+  index.minLength = kMaxKeyLength;
+  for (int position = 0; position < kCatalogueKeyCount; ++position) {
+    const wchar_t* text = position < kCatalogueUserFirst
+                              ? kAppSettingKeys[position].name
+                              : kUserSettingKeys[position - kCatalogueUserFirst].name;
+    const std::size_t length = std::wstring_view(text).size();
+    index.names[position] = {text, length};
+    if (length < index.minLength) index.minLength = length;
+    if (length > index.maxLength) index.maxLength = length;
+  }
+  if (index.minLength < 6) return index;  // Slot reads characters up to length / 2 + 2
+  for (std::uint64_t attempt = 1; attempt < 10000; ++attempt) {
+    index.multiplier = (attempt * 0xd6e8feb86659fd93ULL) | 1;
+    for (std::uint8_t& slot : index.positions) slot = CatalogueIndex::kNoKey;
+    bool clash = false;
+    for (int position = 0; position < kCatalogueKeyCount && !clash; ++position) {
+      const CatalogueIndex::Name& name = index.names[position];
+      std::uint8_t& slot = index.positions[index.Slot(name.text, name.length)];
+      clash = slot != CatalogueIndex::kNoKey;
+      slot = static_cast<std::uint8_t>(position);
+    }
+    if (!clash) return index;
+  }
+  index.multiplier = 0;
+  return index;
+}
+
 }  // namespace
+
+constexpr CatalogueIndex kCatalogueIndex = BuildCatalogueIndex();
+// Two names alike in length and in every sampled character have no perfect
+// hash: sample other characters in CatalogueIndex::Slot.
+static_assert(kCatalogueIndex.multiplier != 0, "the catalogue names have no perfect hash");
 
 std::span<const SettingKey> AppSettingKeys() { return kAppSettingKeys; }
 std::span<const SettingKey> UserSettingKeys() { return kUserSettingKeys; }
@@ -146,19 +203,49 @@ const wchar_t* UserKeyName(int id) { return FindUserKey(id)->name; }
 const SettingKey* FindUserKey(int id) { return FindIn(kUserSettingKeys, id); }
 
 const SettingKey* FindKeyByName(std::wstring_view name, SettingFamily family) {
-  auto keys = family == SettingFamily::kApplication ? AppSettingKeys() : UserSettingKeys();
-  for (const SettingKey& key : keys) {
-    if (key.kind != SettingKind::kMarker && name == key.name) return &key;
-  }
-  return nullptr;
+  const int position = CataloguePosition(name);
+  if (position < 0 || (position < kCatalogueUserFirst) != (family == SettingFamily::kApplication))
+    return nullptr;
+  const SettingKey& key = AtPosition(position);
+  return key.kind == SettingKind::kMarker ? nullptr : &key;
 }
 
 bool IsPasswordKey(std::wstring_view name) {
-  for (auto family : {SettingFamily::kApplication, SettingFamily::kUser}) {
-    const SettingKey* key = FindKeyByName(name, family);
-    if (key != nullptr && key->kind == SettingKind::kPassword) return true;
+  const int position = CataloguePosition(name);
+  return position >= 0 && AtPosition(position).kind == SettingKind::kPassword;
+}
+
+bool IsValueOfKind(SettingKind kind, std::wstring_view value) {
+  switch (kind) {
+    case SettingKind::kInteger:
+      return IsWholeNumber(value);
+    case SettingKind::kRectangle:
+      for (int part = 0; part < 4; ++part) {
+        const std::size_t comma = value.find(L',');
+        if ((comma == std::wstring_view::npos) != (part == 3)) return false;
+        if (!IsWholeNumber(value.substr(0, comma))) return false;
+        value.remove_prefix(part == 3 ? value.size() : comma + 1);
+      }
+      return true;
+    case SettingKind::kMode:
+      return value.size() == 2 && (value[0] == L'0' || value[0] == L'1') &&
+             (value[1] == L'0' || value[1] == L'1');
+    default:
+      return true;
   }
-  return false;
+}
+
+std::string_view KindRule(SettingKind kind) {
+  switch (kind) {
+    case SettingKind::kInteger:
+      return "a whole number, such as 3128 or -1";
+    case SettingKind::kRectangle:
+      return "four whole numbers separated by commas, such as 0,0,640,480";
+    case SettingKind::kMode:
+      return "two digits, each 0 or 1, such as 10 (start with the system, no service)";
+    default:
+      return {};
+  }
 }
 
 }  // namespace nvcommon

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "common/file_mode.h"
 #include "common/unprivileged_child.h"
 #include "support/test_environment.h"
 
@@ -66,6 +67,37 @@ TEST_F(FileLockTest, ALockFileLeftByAnotherUserCanStillBeLocked) {
   });
   if (code == qlm_test::kCannotDropPrivileges) GTEST_SKIP() << "cannot drop privileges";
   EXPECT_EQ(code, 0);
+}
+
+// Only a lock file this process made gets the mode it makes them with; one
+// that was there is someone's choice (an administrator's, another user's).
+TEST_F(FileLockTest, OnlyALockFileItMadeGetsItsMode) {
+  qlm_test::WriteFileText(path_, "");
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+  {
+    common::FileLock lock;
+    ASSERT_TRUE(lock.Acquire(path_, milliseconds(0)).ok());
+  }
+  EXPECT_EQ(qlm_test::ModeOf(path_), 0600);
+
+  fs::remove(path_);
+  const mode_t saved = ::umask(077);
+  common::FileLock made;
+  ASSERT_TRUE(made.Acquire(path_, milliseconds(0)).ok());
+  ::umask(saved);
+  EXPECT_EQ(qlm_test::ModeOf(path_), 0644);
+}
+
+// Root making the lock file in a folder of another user makes it theirs.
+TEST_F(FileLockTest, RootMakesALockFileInAUsersFolderForThatUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+  ASSERT_EQ(::chown(env_.dataDir().c_str(), 4242, 4242), 0);
+  common::FileLock lock;
+  ASSERT_TRUE(lock.Acquire(path_, milliseconds(0)).ok());
+  struct stat info {};
+  ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4242u);
+  EXPECT_EQ(info.st_gid, 4242u);
 }
 
 }  // namespace

@@ -291,17 +291,30 @@ TEST(MarkupCarriageReturnTest, CdataKeepsItsOwnCarriageReturns) {
 }
 
 TEST_F(MarkupTest, ADocumentTooLargeToReadBackIsNeitherSerializedNorSaved) {
-  WriteFileText(file_, "<Settings/>");
-  CMarkup doc;
-  ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"K",
-                                   std::wstring(common::kMaxReadableFileSize, L'x')));
-  std::string text = "stale";
-  EXPECT_FALSE(doc.Serialize(text).ok());
-  EXPECT_TRUE(text.empty());
-  EXPECT_FALSE(doc.Save(Wide(file_), common::RealFileSystem()).ok());
-  EXPECT_EQ(ReadFileText(file_), "<Settings/>");
-  EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()), 1)
-      << "no temporary file either";
+  struct Case {
+    const char* name;
+    std::wstring value;
+  };
+  const Case cases[] = {
+      {"plain text over the limit", std::wstring(common::kMaxReadableFileSize, L'x')},
+      // A quarter of the limit as it stands, but five bytes each once written "&#13;".
+      {"carriage returns over the limit only once escaped",
+       std::wstring(common::kMaxReadableFileSize / 4, L'\r')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileText(file_, "<Settings/>");
+    CMarkup doc;
+    ASSERT_TRUE(CommonFunc::SetEntry(doc, L"Application", L"K", c.value));
+    std::string text = "stale";
+    EXPECT_FALSE(doc.Serialize(text).ok());
+    EXPECT_TRUE(text.empty());
+    EXPECT_FALSE(doc.Save(Wide(file_), common::RealFileSystem()).ok());
+    EXPECT_EQ(ReadFileText(file_), "<Settings/>");
+    EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()),
+              1)
+        << "no temporary file either";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "host_process.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
@@ -69,7 +71,7 @@ constexpr int kQuietMs = 10000;
 // it is closed here, or hung up when the host goes quiet after the typing,
 // so a host that lost the line fails instead of waiting for ever.
 void TalkToTerminal(int terminalFd, int outFd, const std::string& prompt, const std::string& typed,
-                    ProcessResult& result) {
+                    const std::function<void()>& atPrompt, ProcessResult& result) {
   std::array<pollfd, 2> fds{{{terminalFd, POLLIN, 0}, {outFd, POLLIN, 0}}};
   std::array<std::string*, 2> sinks{&result.err, &result.out};
   bool sent = prompt.empty();
@@ -85,6 +87,7 @@ void TalkToTerminal(int terminalFd, int outFd, const std::string& prompt, const 
     if (ready > 0) ReadReady(fds, sinks, open);
     // A host that never asks would wait for input for ever: type anyway.
     if (!sent && (ready == 0 || result.err.find(prompt) != std::string::npos)) {
+      if (atPrompt) atPrompt();
       sent = ::write(terminalFd, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size());
       if (!sent) throw std::runtime_error("typing on the terminal failed");
     }
@@ -94,7 +97,8 @@ void TalkToTerminal(int terminalFd, int outFd, const std::string& prompt, const 
 }  // namespace
 
 ProcessResult RunHostAtTerminal(const std::vector<std::string>& args, const std::string& prompt,
-                                const std::string& typed) {
+                                const std::string& typed,
+                                const std::function<void(pid_t)>& atPrompt) {
   int terminal = -1;
   int device = -1;
   Check(::openpty(&terminal, &device, nullptr, nullptr, nullptr), "openpty");
@@ -123,7 +127,8 @@ ProcessResult RunHostAtTerminal(const std::vector<std::string>& args, const std:
   ::close(outPipe[1]);
   ProcessResult result;
   if (spawned == 0) {
-    TalkToTerminal(terminal, outPipe[0], prompt, typed, result);
+    TalkToTerminal(terminal, outPipe[0], prompt, typed,
+                   atPrompt ? std::function<void()>([&] { atPrompt(pid); }) : nullptr, result);
     result.exitCode = WaitForExit(pid);
   } else {
     ::close(terminal);
@@ -134,6 +139,12 @@ ProcessResult RunHostAtTerminal(const std::vector<std::string>& args, const std:
 }
 
 ProcessResult RunHost(const std::vector<std::string>& args, const std::string& input) {
+  std::vector<std::string> words{QLM_TEST_HOST_PATH};
+  words.insert(words.end(), args.begin(), args.end());
+  return RunCommand(words, input);
+}
+
+ProcessResult RunCommand(const std::vector<std::string>& command, const std::string& input) {
   int outPipe[2];
   int errPipe[2];
   int inPipe[2];
@@ -154,12 +165,11 @@ ProcessResult RunHost(const std::vector<std::string>& args, const std::string& i
   posix_spawn_file_actions_addclose(&actions, errPipe[0]);
   posix_spawn_file_actions_adddup2(&actions, inPipe[0], STDIN_FILENO);
 
-  std::vector<std::string> words{QLM_TEST_HOST_PATH};
-  words.insert(words.end(), args.begin(), args.end());
+  std::vector<std::string> words = command;
   std::vector<char*> argv = HostArgv(words);
 
   pid_t pid = 0;
-  int spawned = posix_spawn(&pid, QLM_TEST_HOST_PATH, &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(inPipe[0]);
   ::close(outPipe[1]);
@@ -169,6 +179,38 @@ ProcessResult RunHost(const std::vector<std::string>& args, const std::string& i
     ::close(outPipe[0]);
     ::close(errPipe[0]);
     result.err = "posix_spawn failed";
+    return result;
+  }
+  ReadBoth(outPipe[0], errPipe[0], result.out, result.err);
+  result.exitCode = WaitForExit(pid);
+  return result;
+}
+
+ProcessResult RunHostAs(uid_t uid, const std::vector<std::string>& args) {
+  int outPipe[2];
+  int errPipe[2];
+  Check(::pipe(outPipe), "pipe");
+  Check(::pipe(errPipe), "pipe");
+  std::vector<std::string> words{QLM_TEST_HOST_PATH};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv = HostArgv(words);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int input = ::open("/dev/null", O_RDONLY);
+    if (input < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::dup2(outPipe[1], STDOUT_FILENO) < 0 ||
+        ::dup2(errPipe[1], STDERR_FILENO) < 0 || ::setgroups(0, nullptr) != 0 ||
+        ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
+      ::_exit(126);
+    ::execve(QLM_TEST_HOST_PATH, argv.data(), environ);
+    ::_exit(127);
+  }
+  ::close(outPipe[1]);
+  ::close(errPipe[1]);
+  ProcessResult result;
+  if (pid < 0) {
+    ::close(outPipe[0]);
+    ::close(errPipe[0]);
+    result.err = "fork failed";
     return result;
   }
   ReadBoth(outPipe[0], errPipe[0], result.out, result.err);

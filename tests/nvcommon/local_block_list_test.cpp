@@ -46,10 +46,14 @@ TEST_F(LocalBlockListTest, IdsAreKeptAsTypedInTheUserSetting) {
   EXPECT_EQ(store.user[L"KSBlockUserList"], L"1002,007,7,alice@norvo.example");
   EXPECT_TRUE(QLMFunction::InLocalBlockList(&core, L"007"));
   EXPECT_TRUE(QLMFunction::InLocalBlockList(&core, L"alice@norvo.example"));
-  EXPECT_FALSE(QLMFunction::InLocalBlockList(&core, L"0007")) << "ids are compared exactly";
+  // Ids are compared whole: neither a part of a blocked id nor more than it.
+  for (const wchar_t* other : {L"0007", L"100", L"10", L"10020", L"1002,007", L"alice"})
+    EXPECT_FALSE(QLMFunction::InLocalBlockList(&core, other)) << other;
   EXPECT_FALSE(QLMFunction::InLocalBlockList(&core, L"ALICE@norvo.example"));
   EXPECT_FALSE(QLMFunction::InLocalBlockList(&core, L""));
 
+  ASSERT_TRUE(QLMFunction::RemoveFromLocalBlockList(&core, L"100"));
+  EXPECT_EQ(store.user[L"KSBlockUserList"], L"1002,007,7,alice@norvo.example");
   ASSERT_TRUE(QLMFunction::RemoveFromLocalBlockList(&core, L"7"));
   EXPECT_EQ(Blocked(), (std::vector<std::wstring>{L"1002", L"007", L"alice@norvo.example"}));
   EXPECT_EQ(store.writes.back().key, L"KSBlockUserList");

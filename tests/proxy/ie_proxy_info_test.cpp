@@ -151,10 +151,25 @@ TEST_F(SystemProxyQueryTest, RefusedSavedCredentialsAreShownAgainWithTheReason) 
   EXPECT_EQ(DialogsShown(), 1);
 }
 
+// Neither a port nothing listens on nor a proxy that accepts and never
+// answers asks for credentials: no credentials would change either.
 TEST_F(SystemProxyQueryTest, AProxyThatCannotBeReachedIsNotWorthADialog) {
-  SetSystemProxy("127.0.0.1:" + std::to_string(ClosedPort()));
-  EXPECT_EQ(Query().result, CNVProxyAuthCheck::kFailed);
-  EXPECT_EQ(DialogsShown(), 0);
+  LoopbackListener silentProxy;
+  struct Case {
+    const char* name;
+    std::uint16_t port;
+    int result;
+  };
+  const Case cases[] = {
+      {"nothing listening", ClosedPort(), CNVProxyAuthCheck::kFailed},
+      {"never answers", silentProxy.port(), CNVProxyAuthCheck::kNoAnswer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetSystemProxy("127.0.0.1:" + std::to_string(c.port));
+    EXPECT_EQ(Query().result, c.result);
+    EXPECT_EQ(DialogsShown(), 0);
+  }
 }
 
 // The store's answer for a proxy preset of type 4.

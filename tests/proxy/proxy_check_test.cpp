@@ -11,6 +11,7 @@
 #include <semaphore>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "proxy/loopback_peers.h"
 #include "proxy/proxy_auth_check_thread.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using proxy::TunnelOutcome;
+using proxy_test::ChallengingProxy;
 using proxy_test::Peer;
 
 const std::wstring kUser = L"alice";
@@ -93,6 +95,16 @@ TEST(ProxyCheckTest, RefusedCredentialsAreToldFromFailures) {
     EXPECT_EQ(run.result, CNVProxyAuthCheck::kCredentialsRefused);
     EXPECT_EQ(target.TakeConnections(), 0);
   }
+}
+
+// Negotiate would hand the desktop's Kerberos ticket to whatever proxy asks:
+// offered Negotiate and Basic, the check answers with Basic only.
+TEST(ProxyCheckTest, AProxyOfferingNegotiateGetsBasicAndNeverNegotiate) {
+  ChallengingProxy proxy({"Negotiate", "Basic realm=\"proxy\""}, "Basic YWxpY2U6czNjcmV0");
+  const CheckRun run = RunCheck(L"127.0.0.1:9", proxy.port(), kUser, kPassword);
+  EXPECT_EQ(run.outcome, TunnelOutcome::kTunnelUp);
+  const std::vector<std::string> sent = proxy.Authorizations();
+  EXPECT_EQ(sent, std::vector<std::string>{"Basic YWxpY2U6czNjcmV0"});
 }
 
 TEST(ProxyCheckTest, NothingListeningAtTheProxyFails) {

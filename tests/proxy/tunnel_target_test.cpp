@@ -16,6 +16,8 @@ TEST(TunnelTargetTest, SchemePortAndAddressForms) {
       {"http://host.example", "host.example", 80},
       {"host.example", "host.example", 80},
       {"https://host.example", "host.example", 443},
+      {"HTTPS://host.example", "host.example", 443},
+      {"Https://host.example/x", "host.example", 443},
       {"HTTPS://host.example:8443/path?q", "host.example", 8443},
       {"ftp://host.example", "host.example", 80},
       {"host.example:abc", "host.example", 0},

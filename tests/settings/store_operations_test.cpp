@@ -98,6 +98,53 @@ TEST_F(StoreOperationsTest, StartUpModeChangeSends701Then710WithKeyAndValue) {
   }
 }
 
+// Setting.xml stays a document every XML reader accepts: what XML 1.0
+// cannot hold is refused whole, by key, before anything is taken.
+TEST_F(StoreOperationsTest, ValuesXmlCannotHoldAreRefusedWithNothingTaken) {
+  struct Case {
+    const char* name;
+    std::wstring value;  // wchar_t is UTF-32: a lone surrogate is one wchar_t
+    const char* code;
+  };
+  const Case cases[] = {
+      {"control character", L"a\x01z", "U+0001"},
+      {"escape", L"\x1b[0m", "U+001B"},
+      {"U+FFFE", L"x\xFFFE", "U+FFFE"},
+      {"U+FFFF", L"\xFFFF", "U+FFFF"},
+      {"high surrogate", std::wstring(1, static_cast<wchar_t>(0xD800)), "U+D800"},
+      {"low surrogate", L"a" + std::wstring(1, static_cast<wchar_t>(0xDFFF)), "U+DFFF"},
+      {"beyond Unicode", std::wstring(1, static_cast<wchar_t>(0x110000)), "U+110000"},
+  };
+  Login();
+  ASSERT_EQ(store().SetAppConfig(L"KSProxyHost", L"before", 0), 0);
+  ASSERT_EQ(store().SetUserConfig(L"KSNickBuffer", L"before", 0), 0);
+  const std::string appFile = qlm_test::ReadFileText(AppFile());
+  const auto userFileTime = fs::last_write_time(UserFile());
+  core.events.clear();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qlm_test::WriteFileText(env.logFile(), "");
+    EXPECT_EQ(store().SetAppConfig(L"KSProxyHost", c.value.c_str(), 0), qlm::kSettingNotStorable);
+    EXPECT_EQ(store().SetUserConfig(L"KSNickBuffer", c.value.c_str(), 0), qlm::kSettingNotStorable);
+    EXPECT_EQ(App(L"KSProxyHost"), L"before");
+    EXPECT_EQ(User(L"KSNickBuffer"), L"before");
+    const std::string log = env.Log();
+    EXPECT_NE(log.find("SetAppConfig KSProxyHost refused"), std::string::npos) << log;
+    EXPECT_NE(log.find("SetUserConfig KSNickBuffer refused"), std::string::npos) << log;
+    EXPECT_NE(log.find(c.code), std::string::npos) << log;
+  }
+  EXPECT_EQ(store().SetAppConfig(L"KS\x02Key", L"1", 0), qlm::kSettingNotStorable);
+  EXPECT_TRUE(core.events.empty());
+  EXPECT_EQ(qlm_test::ReadFileText(AppFile()), appFile);
+  EXPECT_EQ(fs::last_write_time(UserFile()), userFileTime);
+
+  // Every character XML 1.0 holds is still taken, at the edges too.
+  const std::wstring edges = std::wstring(L"\t\n\r \xD7FF\xE000\xFFFD") +
+                             static_cast<wchar_t>(0x10000) + static_cast<wchar_t>(0x10FFFF);
+  EXPECT_EQ(store().SetAppConfig(L"KSProxyHost", edges.c_str(), 0), 0);
+  EXPECT_EQ(App(L"KSProxyHost"), edges);
+}
+
 TEST_F(StoreOperationsTest, UserOperationsBeforeLoginChangeNothing) {
   wchar_t buffer[8] = L"keep";
   EXPECT_EQ(store().GetUserConfig(L"KSAllowVisit", buffer, 8, L"x"), -1);

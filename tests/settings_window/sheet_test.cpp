@@ -10,10 +10,10 @@
 #include <QWindow>
 #include <filesystem>
 
+#include "dialogs/nvs_property_page.h"
 #include "frame/lifecycle.h"
 #include "nvcommon/resource_strings.h"
 #include "settings_window/cqlm_system_set_sheet.h"
-#include "settings_window/nvs_property_page.h"
 #include "settings_window/sheet_pages.h"
 #include "ui/native_window.h"
 #include "ui/property_page.h"

@@ -39,7 +39,7 @@ TEST(SettingValues, InputEndingEarlyNamesTheKeyStillWithoutAValue) {
   EXPECT_NE(status.message().find("standard input"), std::string::npos) << status.message();
 }
 
-TEST(SettingValues, ControlCharactersXmlCannotHoldAreRefused) {
+TEST(SettingValues, CharactersXmlCannotHoldAreRefused) {
   struct Case {
     std::string value;
     std::string mentions;  // empty: storable
@@ -51,6 +51,9 @@ TEST(SettingValues, ControlCharactersXmlCannotHoldAreRefused) {
       {"\x0b", "U+000B"},
       {"\x1f", "U+001F"},
       {std::string(1, '\0'), "U+0000"},
+      {"\xef\xbf\xbe", "U+FFFE"},
+      {"end\xef\xbf\xbf", "U+FFFF"},
+      {"\xef\xbf\xbd\xf0\x9f\x98\x80", ""},
       {"tab\there", ""},
       {"two\nlines", ""},
       {"cr\r", ""},
@@ -66,6 +69,38 @@ TEST(SettingValues, ControlCharactersXmlCannotHoldAreRefused) {
     } else {
       EXPECT_NE(problem.find(c.mentions), std::string::npos) << problem;
       EXPECT_NE(problem.find("KSNickBuffer"), std::string::npos) << problem;
+    }
+  }
+}
+
+TEST(SettingValues, NumbersMustBeWrittenAsNumbers) {
+  struct Case {
+    Family family;
+    Assignment assignment;
+    std::string mentions;  // empty: storable
+  };
+  const Case cases[] = {
+      {Family::kApplication, {"KSProxyPort", "abc"}, "KSProxyPort takes a whole number"},
+      {Family::kApplication, {"KSProxyPort", ""}, "KSProxyPort takes a whole number"},
+      {Family::kApplication, {"KSProxyPort", "3128 "}, "not '3128 '"},
+      {Family::kApplication, {"KSAppStartUpMode", "2"}, "KSAppStartUpMode takes two digits"},
+      {Family::kUser, {"KSMainWndRC", "1,2,3"}, "KSMainWndRC takes four whole numbers"},
+      {Family::kUser, {"KSNoitfyIntervalHeadline", "99999999999"}, "a whole number"},
+      {Family::kApplication, {"KSProxyPort", "3128"}, ""},
+      {Family::kApplication, {"KSAppStartUpMode", "10"}, ""},
+      {Family::kUser, {"KSMainWndRC", "0,0,640,480"}, ""},
+      {Family::kApplication, {"KSProxyHost", "3128"}, ""},
+      {Family::kUser, {"KSNickBuffer", "not a number"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.assignment.key + "=" + c.assignment.value);
+    HostOptions options = SetOptions({c.assignment});
+    options.family = c.family;
+    const std::string problem = CheckStorableValues(options);
+    if (c.mentions.empty()) {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_NE(problem.find(c.mentions), std::string::npos) << problem;
     }
   }
 }

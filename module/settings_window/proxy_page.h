@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "dialogs/nvs_property_page.h"
 #include "settings/proxy_preset.h"
-#include "settings_window/nvs_property_page.h"
 
 class CSettingProxyDlg final : public CNVSPropertyPage {
  public:

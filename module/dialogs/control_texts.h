@@ -3,10 +3,10 @@
 
 #include "ui/dialog.h"
 
-namespace settings_window {
+namespace dialogs {
 
 // Replaces every control text of `dialog` that is a resource key by its
 // text. Edits keep their contents: they hold the user's data.
 void TranslateControlTexts(ui::Dialog& dialog);
 
-}  // namespace settings_window
+}  // namespace dialogs

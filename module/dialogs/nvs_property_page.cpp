@@ -1,7 +1,7 @@
-#include "settings_window/nvs_property_page.h"
+#include "dialogs/nvs_property_page.h"
 
+#include "dialogs/control_texts.h"
 #include "dialogs/managed_controls.h"
-#include "settings_window/control_texts.h"
 
 CNVSPropertyPage::CNVSPropertyPage(int templateId, qlm_module::ModuleServices& services)
     : ui::PropertyPage(templateId), services_(services) {}
@@ -18,6 +18,10 @@ int CNVSPropertyPage::EnableSettingControl(int id, bool enable) {
 
 bool CNVSPropertyPage::OnInitDialog() {
   ui::PropertyPage::OnInitDialog();
-  settings_window::TranslateControlTexts(*this);
+  dialogs::TranslateControlTexts(*this);
   return true;
+}
+
+void CNVSPropertyPage::PrepareMeasuredCopy(ui::Dialog& copy) {
+  dialogs::TranslateControlTexts(copy);
 }

@@ -1,7 +1,7 @@
 // The Proxy page (template 141) in the real sheet over the real template:
 // what it enables, what it refuses, what it stores, KSForceTCPTrans only for
 // a logged-in user, and its Test button against real proxies.
-#include "proxy/setting_proxy_dlg.h"
+#include "settings_window/proxy_page.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

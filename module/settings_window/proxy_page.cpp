@@ -1,4 +1,4 @@
-#include "proxy/setting_proxy_dlg.h"
+#include "settings_window/proxy_page.h"
 
 #include <openssl/crypto.h>
 

@@ -1,11 +1,11 @@
-#include "settings_window/control_texts.h"
+#include "dialogs/control_texts.h"
 
 #include <string>
 
 #include "nvcommon/resource_strings.h"
 #include "ui/edit.h"
 
-namespace settings_window {
+namespace dialogs {
 
 void TranslateControlTexts(ui::Dialog& dialog) {
   for (ui::Control& control : dialog.ChildControls()) {
@@ -15,4 +15,4 @@ void TranslateControlTexts(ui::Dialog& dialog) {
   }
 }
 
-}  // namespace settings_window
+}  // namespace dialogs

@@ -35,23 +35,17 @@ struct AesGcmCipher::Contexts {
   bool ready = false;
 };
 
-namespace {
+AesGcmCipher::AesGcmCipher(const AesKey& key) : AesGcmCipher(key.data(), false) {}
 
-bool Initialise(AesGcmCipher::Contexts& contexts, const EVP_CIPHER* cipher,
-                const unsigned char* key) {
-  return contexts.seal && contexts.open &&
-         EVP_EncryptInit_ex(contexts.seal.get(), cipher, nullptr, key, nullptr) == 1 &&
-         EVP_DecryptInit_ex(contexts.open.get(), cipher, nullptr, key, nullptr) == 1;
-}
+AesGcmCipher::AesGcmCipher(const Aes256Key& key) : AesGcmCipher(key.data(), true) {}
 
-}  // namespace
-
-AesGcmCipher::AesGcmCipher(const AesKey& key) : contexts_(std::make_unique<Contexts>()) {
-  contexts_->ready = Initialise(*contexts_, EVP_aes_128_gcm(), key.data());
-}
-
-AesGcmCipher::AesGcmCipher(const Aes256Key& key) : contexts_(std::make_unique<Contexts>()) {
-  contexts_->ready = Initialise(*contexts_, EVP_aes_256_gcm(), key.data());
+AesGcmCipher::AesGcmCipher(const unsigned char* key, bool wide)
+    : contexts_(std::make_unique<Contexts>()) {
+  const EVP_CIPHER* cipher = wide ? EVP_aes_256_gcm() : EVP_aes_128_gcm();
+  contexts_->ready =
+      contexts_->seal && contexts_->open &&
+      EVP_EncryptInit_ex(contexts_->seal.get(), cipher, nullptr, key, nullptr) == 1 &&
+      EVP_DecryptInit_ex(contexts_->open.get(), cipher, nullptr, key, nullptr) == 1;
 }
 
 AesGcmCipher::~AesGcmCipher() = default;

@@ -40,9 +40,9 @@ class AesGcmCipher {
   // too short or does not authenticate.
   bool Open(std::string_view sealed, std::string_view associated, common::SecretBytes& plain);
 
-  struct Contexts;
-
  private:
+  AesGcmCipher(const unsigned char* key, bool wide);
+  struct Contexts;
   std::unique_ptr<Contexts> contexts_;
 };
 

@@ -45,7 +45,9 @@ Commands:
                        closes. Logged in, the pages are 0 General,
                        1 Safety policy, 2 Privacy, 3 File, 4 Remote
                        control, 5 Proxy; in edition mode 3 State comes
-                       first; logged out only Proxy
+                       first; logged out only Proxy. A page the sheet
+                       does not have is named on stderr, the sheet not
+                       shown (exit 2)
   contacts             list the contacts of the user given with --user, read
                        from <data folder>/<uid>/Contacts.xml at login, one
                        per line: UID, NAME, friend or -, blocked or -
@@ -79,7 +81,9 @@ Commands:
                        arguments), back to their defaults, as import does
   screenshot WHAT OUT.png
                        show WHAT (unlock-dialog, main-locked, main-unlocked,
-                       settings-sheet, lock-reply-dialog,
+                       settings-sheet, settings-on-screen (the whole
+                       screen after every page of the sheet was shown),
+                       lock-reply-dialog,
                        setting-password-dialog, black-list-dialog,
                        white-list-dialog, contact-picker, proxy-auth-dialog,
                        or a message box of the dialogs:
@@ -101,8 +105,19 @@ Commands:
   is shown as \\, line feed, carriage return and tab as \n, \r and \t,
   other control characters as \xHH. A value may not hold control
   characters other than tab, line feed and carriage return, nor U+FFFE or
-  U+FFFF: the settings files cannot keep them. KSProxyPasswd and KSProxyIEPasswd are stored
-  enciphered, as the module keeps them.
+  U+FFFF: the settings files cannot keep them. A number (KSProxyPort and
+  the other numeric settings) is decimal digits, - first for a negative
+  one; a rectangle (KSMainWndRC) four numbers separated by commas;
+  KSAppStartUpMode two digits, each 0 or 1. KSProxyPasswd and
+  KSProxyIEPasswd are stored enciphered, as the module keeps them.
+
+  Language: the windows speak English or Simplified Chinese. KSAppLanguage
+  chooses (zh_CN, zh-CN, zh or chinese: Simplified Chinese; en...:
+  English); when it is empty or anything else, the locale does (LC_ALL,
+  then LC_MESSAGES, then LANG: a value starting with zh is Simplified
+  Chinese). A run reads it when it starts:
+    qlm-host set app KSAppLanguage zh_CN
+    LANG=zh_CN.UTF-8 qlm-host --user 501 settings   (KSAppLanguage empty)
 
 Options:
   --user UID           log UID in before the command and out after it
@@ -114,11 +129,12 @@ Options:
   --app, --user        (export, reset; --user with no UID after it) the
                        application or the user settings only
   --with-secrets       (export) the password settings too, enciphered
-  --events             after the command's output, print every event the
-                       module sent, e.g. "event 701 KSAutoHideRun=1" or
-                       "event 703 0 1" ("event 705 0 0": the remote-control
-                       options were applied), the log level the host took
-                       from KSAppLogLevel, and the transport the module chose
+  --events             after the command's output (window and settings:
+                       once they end), print every event the module sent,
+                       e.g. "event 701 KSAutoHideRun=1" or "event 703 0 1"
+                       ("event 705 0 0": the remote-control options were
+                       applied), the log level the host took from
+                       KSAppLogLevel, and the transport the module chose
   --launch PARAM       a launch parameter such as "-appStartup|0|<code>",
                        read by the module from the process arguments
   --module PATH        the module to load (default: ../lib/libqlmsetting.so

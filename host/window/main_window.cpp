@@ -160,6 +160,11 @@ qlm::IQLMSetting* MainWindow::settingService() {
   return session_.settings();
 }
 
+qlm::IQLMSystemSet* MainWindow::settingsWindowService() {
+  if (moduleStopped_) return nullptr;
+  return session_.core().Find<qlm::IQLMSystemSet>(qlm::kServiceSystemSet);
+}
+
 bool MainWindow::IsLocked() {
   qlm::IQLMSystemLock* service = lockService();
   return service != nullptr && service->IsApplicationLocked() != 0;

@@ -17,6 +17,7 @@
 #include "core/host_session.h"
 #include "qlm/setting.h"
 #include "qlm/system_lock.h"
+#include "qlm/system_set.h"
 #include "window/locked_window.h"
 
 class QAction;
@@ -58,6 +59,8 @@ class MainWindow : public QMainWindow {
   qlm::IQLMSystemLock* lockService();
   // The settings service while the module runs, else nullptr.
   qlm::IQLMSetting* settingService();
+  // The settings window service while the module runs, else nullptr.
+  qlm::IQLMSystemSet* settingsWindowService();
   bool IsLocked();
   void RefreshStatus();
   // While locked with no window on screen, offers the unlock window again,

@@ -15,8 +15,8 @@ namespace host {
 inline constexpr std::string_view kScreenshotTargets[] = {
     "unlock-dialog", "main-locked", "main-unlocked",
     // settings_command.h
-    "settings-sheet", "lock-reply-dialog", "setting-password-dialog", "black-list-dialog",
-    "white-list-dialog", "contact-picker", "proxy-auth-dialog"};
+    "settings-sheet", "settings-on-screen", "lock-reply-dialog", "setting-password-dialog",
+    "black-list-dialog", "white-list-dialog", "contact-picker", "proxy-auth-dialog"};
 
 // Fills `options` for window, lock, unlock and screenshot. nullopt when
 // `words` names none of them; else the error text, empty when fine.

@@ -21,3 +21,7 @@ bool CNVSPropertyPage::OnInitDialog() {
   dialogs::TranslateControlTexts(*this);
   return true;
 }
+
+void CNVSPropertyPage::PrepareMeasuredCopy(ui::Dialog& copy) {
+  dialogs::TranslateControlTexts(copy);
+}

@@ -34,6 +34,8 @@ class CNVSPropertyPage : public ui::PropertyPage {
  protected:
   // The platform initialisation, then the text translation; true.
   bool OnInitDialog() override;
+  // The same translation, so that the sheet measures the page in its language.
+  void PrepareMeasuredCopy(ui::Dialog& copy) override;
 
   qlm_module::ModuleServices& services() const { return services_; }
   qlm::IAppCore* core() const { return core_; }

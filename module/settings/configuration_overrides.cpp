@@ -109,8 +109,8 @@ std::optional<std::wstring> CQLMSetting::InstallationOverride(nvcommon::SettingF
                key.defaultValue[0] == L'\0'))
     return std::nullopt;
   SettingMap forced;
-  ChangedKeys ignored;
-  if (PutOverrides(user ? L"UsrSetting" : L"AppSetting", {&key}, forced, ignored) == 0)
+  ChangedKeys notSaved;  // only asked, nothing put into the store
+  if (PutOverrides(user ? L"UsrSetting" : L"AppSetting", {&key}, forced, notSaved) == 0)
     return std::nullopt;
   return std::move(forced.begin()->second);
 }

@@ -14,6 +14,8 @@ void SecureWipe(std::string& text) {
   text.clear();
 }
 
+void SecureWipe(char* data, std::size_t size) { OPENSSL_cleanse(data, size); }
+
 bool ConstantTimeEquals(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
   return CRYPTO_memcmp(a.data(), b.data(), a.size() * sizeof(wchar_t)) == 0;

@@ -16,4 +16,7 @@ void SecureWipe(std::string& text);
 // not tell how many leading characters match.
 bool ConstantTimeEquals(std::wstring_view a, std::wstring_view b);
 
+// Overwrites `size` bytes at `data` with NULs.
+void SecureWipe(char* data, std::size_t size);
+
 }  // namespace common

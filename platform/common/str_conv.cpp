@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+#include "common/secure_wipe.h"
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -34,6 +36,8 @@ std::wstring CStrConv::utf8_2_unicode(std::string_view text) {
   std::wstring out;
   out.reserve(valid.size());
   utf8::unchecked::utf8to32(valid.begin(), valid.end(), std::back_inserter(out));
+  // The text may be a secret (a password, the command line's visit code).
+  common::SecureWipe(valid);
   return out;
 }
 

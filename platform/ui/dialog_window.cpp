@@ -1,5 +1,7 @@
 #include "ui/dialog_window.h"
 
+#include <utility>
+
 #include "ui/dialog.h"
 
 namespace ui {
@@ -23,6 +25,11 @@ void DialogWindow::reject() {
   } else {
     QDialog::reject();
   }
+}
+
+void DialogWindow::setVisible(bool visible) {
+  if (visible && beforeFirstShow_) std::exchange(beforeFirstShow_, {})();
+  QDialog::setVisible(visible);
 }
 
 }  // namespace ui

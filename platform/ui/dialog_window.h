@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 namespace ui {
 
@@ -16,11 +17,17 @@ class DialogWindow : public QDialog {
   void SetOwner(Dialog* owner) { owner_ = owner; }
   Dialog* owner() const { return owner_; }
 
+  // Runs once, just before the window is first shown and placed: the last
+  // moment to size it for what it will show.
+  void SetBeforeFirstShow(std::function<void()> hook) { beforeFirstShow_ = std::move(hook); }
+
   void accept() override;
   void reject() override;
+  void setVisible(bool visible) override;
 
  private:
   Dialog* owner_ = nullptr;
+  std::function<void()> beforeFirstShow_;
 };
 
 }  // namespace ui

@@ -4,6 +4,8 @@
 // refers to it.
 #pragma once
 
+#include <QSize>
+
 #include "ui/dialog.h"
 
 namespace ui {
@@ -30,6 +32,18 @@ class PropertyPage : public Dialog {
   // The page is about to stop being the active one (another tab, Apply,
   // OK); false keeps it. The default saves its controls.
   virtual bool OnKillActive();
+
+  // The size the page asks for: its window's when it has one, else that of
+  // a copy of its template built apart and never shown (the sheet sizes
+  // itself for its largest page before the other pages are made). Invalid
+  // when the template cannot be built.
+  QSize MeasureSize();
+
+ protected:
+  // Gives `copy`, a window of this page's template, the texts that the
+  // page's own initialisation puts into its window, so that the copy
+  // measures as the page will show. By default nothing.
+  virtual void PrepareMeasuredCopy(Dialog& copy);
 
  private:
   friend class PropertySheet;

@@ -1,10 +1,14 @@
 #include "ui/property_sheet.h"
 
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "ui/dialog_window.h"
@@ -24,7 +28,49 @@ void MoveToEndOfTabOrder(QWidget* root, std::initializer_list<QWidget*> widgets)
   }
 }
 
+// What the window system adds around a window, until the sheet's own frame
+// is known: that of a window already shown, else the guess Qt's dialogs
+// place themselves by.
+QSize FrameGuess() {
+  for (QWindow* shown : QGuiApplication::topLevelWindows()) {
+    if (!shown->isVisible()) continue;
+    const QSize extra = shown->frameGeometry().size() - shown->geometry().size();
+    if (extra.width() > 0 && extra.height() > 0) return extra;
+  }
+  return {10, 40};
+}
+
 }  // namespace
+
+// A tab's page area: it asks for the size of its page, and scrolls the page
+// when the sheet has less room than that, so that no page ever grows the
+// sheet.
+class PropertySheet::PageArea final : public QScrollArea {
+ public:
+  PageArea() {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    // Tab runs from control to control; the area brings each into view.
+    setFocusPolicy(Qt::NoFocus);
+    auto* holder = new QWidget();
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setWidget(holder);
+    // The tab's own background shows through, as it did behind the page.
+    viewport()->setAutoFillBackground(false);
+    holder->setAutoFillBackground(false);
+  }
+
+  QWidget* holder() const { return widget(); }
+  void SetPageSize(QSize size) {
+    pageSize_ = size;
+    updateGeometry();
+  }
+  QSize sizeHint() const override { return pageSize_.isValid() ? pageSize_ : QSize(0, 0); }
+
+ private:
+  QSize pageSize_;
+};
 
 PropertySheet::PropertySheet(const std::wstring& caption, NativeWindow parent, int startPage)
     : Dialog(0, parent), startPage_(startPage) {
@@ -64,6 +110,8 @@ LoadedTemplate PropertySheet::BuildWindow(QWidget* parentWidget) {
   // MoveToEndOfTabOrder).
   buttons->setFocusProxy(nullptr);
 
+  // Sized when the derived sheet has given the tabs and buttons their texts.
+  window->SetBeforeFirstShow([this] { FitToScreen(); });
   QObject::connect(tabs, &QTabWidget::currentChanged, window.get(),
                    [this](int index) { OnTabChanged(index); });
   tabs_ = tabs;
@@ -84,6 +132,15 @@ bool PropertySheet::OnInitDialog() {
   return true;
 }
 
+void PropertySheet::FitToScreen() {
+  QWidget* window = widget();
+  QWidget* owner = window->parentWidget();
+  QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QSize room = screen->availableGeometry().size() - FrameGuess();
+  window->resize(window->sizeHint().boundedTo(room).expandedTo(window->minimumSizeHint()));
+}
+
 void PropertySheet::OnWindowTeardown() {
   if (tabs_) QObject::disconnect(tabs_, nullptr, nullptr, nullptr);
   for (Entry& entry : pages_) {
@@ -94,11 +151,10 @@ void PropertySheet::OnWindowTeardown() {
 }
 
 void PropertySheet::AddTab(Entry& entry) {
-  auto* holder = new QWidget();
-  auto* layout = new QVBoxLayout(holder);
-  layout->setContentsMargins(0, 0, 0, 0);
-  entry.holder = holder;
-  tabs_->addTab(holder, QString::fromStdWString(entry.title));
+  auto* area = new PageArea();
+  area->SetPageSize(entry.page->MeasureSize());
+  entry.area = area;
+  tabs_->addTab(area, QString::fromStdWString(entry.title));
 }
 
 bool PropertySheet::AddPage(PropertyPage* page) {
@@ -133,14 +189,14 @@ void PropertySheet::ForgetPage(PropertyPage* page) {
   const int index = GetPageIndex(page);
   if (index < 0) return;
   const bool wasActive = index == activeIndex_;
-  if (QWidget* holder = pages_[index].holder) {
+  if (QWidget* area = pages_[index].area) {
     if (tabs_) {
       const QSignalBlocker quiet(tabs_.data());
-      tabs_->removeTab(tabs_->indexOf(holder));
+      tabs_->removeTab(tabs_->indexOf(area));
     }
     // Later: the call may come from one of the page's own handlers.
-    holder->hide();
-    holder->deleteLater();
+    area->hide();
+    area->deleteLater();
   }
   page->sheet_ = nullptr;
   page->modified_ = false;
@@ -210,7 +266,8 @@ void PropertySheet::Activate(int index) {
   const int previous = activeIndex_;
   Entry& entry = pages_[index];
   PropertyPage* page = entry.page;
-  if (!page->IsWindow() && entry.holder && page->CreateWithin(entry.holder).ok()) {
+  if (!page->IsWindow() && entry.area && page->CreateWithin(entry.area->holder()).ok()) {
+    entry.area->SetPageSize(page->MeasureSize());
     MoveToEndOfTabOrder(widget(), {FindWidget(kIdOk), FindWidget(kIdCancel), applyButton_.data()});
   }
   if (tabs_) {
@@ -236,8 +293,8 @@ bool PropertySheet::SetTabTitle(int index, const std::wstring& title) {
   if (index < 0 || index >= GetPageCount()) return false;
   Entry& entry = pages_[index];
   entry.title = title;
-  if (tabs_ && entry.holder)
-    tabs_->setTabText(tabs_->indexOf(entry.holder), QString::fromStdWString(title));
+  if (tabs_ && entry.area)
+    tabs_->setTabText(tabs_->indexOf(entry.area), QString::fromStdWString(title));
   return true;
 }
 

@@ -8,7 +8,10 @@
 // are first shown. Hooks: OnCreate (the window exists, no page yet),
 // OnInitDialog (the base shows the start page), OnDestroy (before the pages'
 // windows go). The sheet is at least as wide as its row of tabs, so every
-// tab title is shown whole.
+// tab title is shown whole. It is sized once, when it opens, for its largest
+// page and to fit the available area of its owner's screen (the primary
+// one without an owner); a page that has less room than it asks for
+// scrolls, and showing another page never changes the sheet's size.
 #pragma once
 
 #include <QPointer>
@@ -66,15 +69,17 @@ class PropertySheet : public Dialog {
  private:
   friend class PropertyPage;
 
+  class PageArea;
   struct Entry {
     PropertyPage* page;
     std::wstring title;
-    QPointer<QWidget> holder;  // the tab's widget, holding the page once created
+    QPointer<PageArea> area;  // the tab's widget, holding the page once created
   };
 
   LoadedTemplate BuildWindow(QWidget* parentWidget) override;
   void OnWindowTeardown() override;
   void AddTab(Entry& entry);
+  void FitToScreen();
   void OnTabChanged(int index);
   bool SwitchTo(int index);
   void Activate(int index);

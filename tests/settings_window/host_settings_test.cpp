@@ -17,6 +17,7 @@
 #include "nvunit/contacts_file.h"
 #include "qlm/services.h"
 #include "qlm/system_set.h"
+#include "sheet_on_screen.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"
 #include "ui/list_box.h"
@@ -55,8 +56,9 @@ TEST(SettingsCommandLineTest, ParsesTheSettingsCommandAndItsViews) {
       EXPECT_EQ(parsed.options.page, c.page);
     }
   }
-  for (const char* view : {"settings-sheet", "lock-reply-dialog", "setting-password-dialog",
-                           "black-list-dialog", "white-list-dialog", "contact-picker"}) {
+  for (const char* view :
+       {"settings-sheet", "settings-on-screen", "lock-reply-dialog", "setting-password-dialog",
+        "black-list-dialog", "white-list-dialog", "contact-picker"}) {
     SCOPED_TRACE(view);
     const host::ParseResult parsed = host::ParseCommandLine({"screenshot", view, "out.png"});
     EXPECT_TRUE(parsed.ok()) << parsed.error;
@@ -72,6 +74,33 @@ TEST(SettingsCommandLineTest, ParsesTheSettingsCommandAndItsViews) {
       host::ParseCommandLine({"screenshot", "unlock-dialog", "out.png", "--page", "1"}).ok());
   EXPECT_FALSE(
       host::ParseCommandLine({"screenshot", "settings-sheet", "out.png", "--page", "x"}).ok());
+}
+
+// `qlm-host --user 501 settings` in edition mode 3 on a 1280x800 desktop:
+// the sheet the command opens (no owner window, every page of a logged-in
+// user) keeps OK on the screen while each page is shown.
+TEST(SettingsCommandTest, InMode3EveryPageKeepsOkOnTheDesktop) {
+  qlm_test::TestEnvironment environment;
+  environment.WriteDataFile("NVSetting.ini", "[NVSetting]\nQLMMode=3\n");
+  qlm_test::ScriptedRuntimeScope runtime;
+  std::ostringstream err;
+  const host::HostOptions options = host_test::OptionsFor({"--user", "501", "settings"});
+  host::HostSession session(options, err);
+  host::DeliverThroughEventLoop(session.core().events(), QCoreApplication::instance());
+  ASSERT_EQ(session.Start(), 0) << err.str();
+  auto* settings = session.core().Find<qlm::IQLMSystemSet>(qlm::kServiceSystemSet);
+  ASSERT_NE(settings, nullptr);
+  runtime->ExpectSheet([&](ui::PropertySheet& sheet) {
+    EXPECT_EQ(sheet.GetPageCount(), 7);
+    window_test::ExpectEveryPageOnScreen(sheet);
+    qlm_test::Click(sheet, ui::kIdCancel);
+  });
+  // As the command opens it.
+  EXPECT_EQ(settings->ShowSettingsWnd(0, options.page), 1);
+  for (const std::string& failure : runtime->failures()) ADD_FAILURE() << failure;
+  session.Stop();
+  session.core().events().SetWakeUp({});
+  qlm_test::ProcessPostedEvents();
 }
 
 class MainWindowSettingsTest : public host_test::MainWindowFixture {

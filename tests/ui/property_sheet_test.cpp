@@ -4,6 +4,9 @@
 #include "ui/property_sheet.h"
 
 #include <QCoreApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -353,6 +356,45 @@ TEST_F(PropertySheetTest, SheetOfNoPages) {
     Click(sheet, ui::kIdOk);
   });
   EXPECT_EQ(empty.DoModal(), ui::kResultOk);
+}
+
+QScrollArea* AreaAround(QWidget* page) {
+  for (QWidget* up = page->parentWidget(); up != nullptr; up = up->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(up)) return area;
+  }
+  return nullptr;
+}
+
+// Sized once for the largest page, inside the screen: the small pages get
+// all the room they ask for, the page taller than the screen scrolls, and
+// no page changes the sheet's size.
+TEST_F(PropertySheetTest, APageTallerThanTheScreenScrollsInASheetThatStaysOnIt) {
+  RecordingPage tall{kTallPage, "tall", log_};
+  ASSERT_TRUE(sheet_.AddPage(&tall));
+  runtime().ExpectSheet([&](ui::PropertySheet& sheet) {
+    QWidget* window = sheet.widget();
+    QCoreApplication::processEvents();
+    const QRect room = window->screen()->availableGeometry();
+    const QSize opened = window->size();
+    EXPECT_TRUE(room.contains(window->frameGeometry()));
+    for (int index = 0; index < sheet.GetPageCount(); ++index) {
+      SCOPED_TRACE(index);
+      ASSERT_TRUE(sheet.SetActivePage(index));
+      QCoreApplication::processEvents();
+      EXPECT_EQ(window->size(), opened);
+      QScrollArea* area = AreaAround(sheet.GetPage(index)->widget());
+      ASSERT_NE(area, nullptr);
+      EXPECT_EQ(area->verticalScrollBar()->isVisible(), index == 3);
+      EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    }
+    // The tall page's last control can be scrolled into view.
+    QWidget* last = tall.FindWidget(1101);
+    AreaAround(tall.widget())->ensureWidgetVisible(last);
+    const QPoint bottom = last->mapTo(window, QPoint(0, last->height()));
+    EXPECT_LE(bottom.y(), window->height());
+    Click(sheet, ui::kIdCancel);
+  });
+  sheet_.DoModal();
 }
 
 // A sheet of the seven settings pages, titled in either language, shows

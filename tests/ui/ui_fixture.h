@@ -18,6 +18,7 @@ inline constexpr int kControlsTemplate = 900;  // every kind of control
 inline constexpr int kFirstPage = 901;         // a page with a plain widget root
 inline constexpr int kSecondPage = 902;        // a page whose root is a QDialog
 inline constexpr int kThirdPage = 903;
+inline constexpr int kTallPage = 904;  // taller than the test screen
 inline constexpr int kUnlockTemplate = 129;
 inline constexpr int kMissingTemplate = 4242;
 

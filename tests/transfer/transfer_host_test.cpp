@@ -83,7 +83,8 @@ TEST(TransferHost, AFileWithOneBadValueChangesNothingAndNamesTheKey) {
 
   ProcessResult refused = RunHost({"--user", "501", "--events", "import", file.string()});
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_EQ(refused.err, "qlm-host: user.settings.KSAllowVisit: not a whole number\n");
+  EXPECT_EQ(refused.err,
+            "qlm-host: user.settings.KSAllowVisit: not a whole number, such as 3128 or -1\n");
   EXPECT_THAT(refused.out, Not(HasSubstr("KSAutoReply")));
   EXPECT_EQ(qlm_test::ReadFileText(env.dataDir() / "Setting.xml"), before);
   ProcessResult get = RunHost({"--user", "501", "get", "user", "KSAutoReply"});

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "common/str_conv.h"
 #include "host_process.h"
 #include "opened_document.h"
 #include "support/test_environment.h"

@@ -111,7 +111,6 @@ TEST_F(SafetyPolicyPageTest, VisitPasswordRules) {
       {std::wstring(24, L'x'), std::wstring(24, L'x'), nullptr},
       {L"\u5bc6\u7801\u5bc6\u7801\u5bc6\u7801", L"\u5bc6\u7801\u5bc6\u7801\u5bc6\u7801", nullptr},
       {L"abcde", L"abcde", "Error_Visit_Pwd_Short"},
-      {std::wstring(25, L'x'), std::wstring(25, L'x'), "Error_Visit_Pwd_Long"},
       {L"", L"", "Error_Visit_Pwd_Empty"},
       {L"abcdef", L"abcdeg", "Error_Visit_Pwd_Must_Confirm"},
       {L"abcdef", L"", "Error_Visit_Pwd_Must_Confirm"},
@@ -132,6 +131,17 @@ TEST_F(SafetyPolicyPageTest, VisitPasswordRules) {
     }
   }
   EXPECT_EQ(env.Log().find("abcdef"), std::string::npos) << "no typed password in the log";
+}
+
+TEST_F(SafetyPolicyPageTest, TheVisitPasswordFieldsStopAt24Characters) {
+  WithPage([](ui::PropertySheet&, ui::Dialog& page) {
+    SetChecked(page, kAllowVisit, true);
+    Click(page, kFixed);
+    for (int id : {kPassword, kConfirm}) {
+      Type(page, id, std::wstring(30, L'x'));
+      EXPECT_EQ(page.GetItem(id).GetText(), std::wstring(24, L'x'));
+    }
+  });
 }
 
 TEST_F(SafetyPolicyPageTest, AStoredPasswordShowsThePlaceholderAndStaysWhenUntouched) {

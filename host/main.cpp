@@ -17,6 +17,7 @@
 #include "commands/show_user.h"
 #include "commands/transfer_commands.h"
 #include "commands/window_command.h"
+#include "common/secure_wipe.h"
 #include "common/str_conv.h"
 #include "core/exit_codes.h"
 #include "nvcommon/qlm_function.h"
@@ -37,9 +38,13 @@ std::string CheckBeforeStart(const host::HostOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  host::ParseResult parsed =
-      host::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  std::vector<std::string> words(argv + 1, argv + argc);
+  host::ParseResult parsed = host::ParseCommandLine(words);
   host::HostOptions& options = parsed.options;
+  // A launch parameter carries a visit code, which the module takes from
+  // the process's arguments itself: the host keeps no copy of its own.
+  for (std::string& word : words) common::SecureWipe(word);
+  if (options.launch) common::SecureWipe(*options.launch);
   if (options.help) {
     std::cout << host::UsageText();
     return host::kExitOk;
@@ -72,11 +77,11 @@ int main(int argc, char** argv) {
     case host::Command::kUnlock:
       return host::RunLockCommand(options, std::cin, std::cout, std::cerr);
     case host::Command::kWindow:
-      return host::RunWindowCommand(options, argc, argv, std::cerr);
+      return host::RunWindowCommand(options, argc, argv, std::cout, std::cerr);
     case host::Command::kScreenshot:
       return host::RunScreenshotCommand(options, argc, argv, std::cerr);
     case host::Command::kSettings:
-      return host::RunSettingsCommand(options, argc, argv, std::cerr);
+      return host::RunSettingsCommand(options, argc, argv, std::cout, std::cerr);
     case host::Command::kExport:
     case host::Command::kImport:
     case host::Command::kReset:

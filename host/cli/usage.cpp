@@ -35,7 +35,9 @@ Commands:
   unlock PASSWORD      lock as above, then unlock with PASSWORD and print
                        the result: 0, or -1 for a wrong password. PASSWORD
                        - reads it from standard input (an argument shows in
-                       the process list)
+                       the process list). After five wrong passwords in a
+                       row (also in earlier runs) each try waits 1 s, 2 s,
+                       4 s ... at most 30 s; unlock waits, then tries
   window               open the main window: lock, unlock window, unlock
                        password, settings, log in and out, quit
   settings [--page N]  open the settings window of the user given with
@@ -43,7 +45,9 @@ Commands:
                        closes. Logged in, the pages are 0 General,
                        1 Safety policy, 2 Privacy, 3 File, 4 Remote
                        control, 5 Proxy; in edition mode 3 State comes
-                       first; logged out only Proxy
+                       first; logged out only Proxy. A page the sheet
+                       does not have is named on stderr, the sheet not
+                       shown (exit 2)
   contacts             list the contacts of the user given with --user, read
                        from <data folder>/<uid>/Contacts.xml at login, one
                        per line: UID, NAME, friend or -, blocked or -
@@ -58,6 +62,23 @@ Commands:
                        result, type, host, port, need-auth and user; the
                        password as ***. For the system proxy (type 4) it
                        may ask for credentials, which needs a display
+  export FILE [--app|--user] [--with-secrets]
+                       write the application settings, the user's (--user
+                       after the command, with --user UID too) or both (the
+                       default; without a user the application settings)
+                       to FILE as JSON. --with-secrets adds the password
+                       settings, enciphered under a passphrase read from
+                       standard input (asked twice, not shown, at a
+                       terminal); without it they are left out
+  import FILE          check the whole of FILE, then take every value in it:
+                       one save per file, all or nothing, with the usual
+                       events. A refused file changes nothing and each
+                       problem is named. A file with secrets asks for its
+                       passphrase as export does. Managed settings and the
+                       installation's overrides keep their values
+  reset [KEY...|--app|--user]
+                       put KEYs, or every key of a family (both without
+                       arguments), back to their defaults, as import does
   screenshot WHAT OUT.png
                        show WHAT (unlock-dialog, main-locked, main-unlocked,
                        settings-sheet, settings-on-screen (the whole
@@ -84,8 +105,19 @@ Commands:
   is shown as \\, line feed, carriage return and tab as \n, \r and \t,
   other control characters as \xHH. A value may not hold control
   characters other than tab, line feed and carriage return, nor U+FFFE or
-  U+FFFF: the settings files cannot keep them. KSProxyPasswd and KSProxyIEPasswd are stored
-  enciphered, as the module keeps them.
+  U+FFFF: the settings files cannot keep them. A number (KSProxyPort and
+  the other numeric settings) is decimal digits, - first for a negative
+  one; a rectangle (KSMainWndRC) four numbers separated by commas;
+  KSAppStartUpMode two digits, each 0 or 1. KSProxyPasswd and
+  KSProxyIEPasswd are stored enciphered, as the module keeps them.
+
+  Language: the windows speak English or Simplified Chinese. KSAppLanguage
+  chooses (zh_CN, zh-CN, zh or chinese: Simplified Chinese; en...:
+  English); when it is empty or anything else, the locale does (LC_ALL,
+  then LC_MESSAGES, then LANG: a value starting with zh is Simplified
+  Chinese). A run reads it when it starts:
+    qlm-host set app KSAppLanguage zh_CN
+    LANG=zh_CN.UTF-8 qlm-host --user 501 settings   (KSAppLanguage empty)
 
 Options:
   --user UID           log UID in before the command and out after it
@@ -94,11 +126,15 @@ Options:
   --nick NICK          the nickname of that user (default: the short UID)
   --state STATE        the presence state the host reports for that user:
                        online (default), away, dnd or offline
-  --events             after the command's output, print every event the
-                       module sent, e.g. "event 701 KSAutoHideRun=1" or
-                       "event 703 0 1" ("event 705 0 0": the remote-control
-                       options were applied), the log level the host took
-                       from KSAppLogLevel, and the transport the module chose
+  --app, --user        (export, reset; --user with no UID after it) the
+                       application or the user settings only
+  --with-secrets       (export) the password settings too, enciphered
+  --events             after the command's output (window and settings:
+                       once they end), print every event the module sent,
+                       e.g. "event 701 KSAutoHideRun=1" or "event 703 0 1"
+                       ("event 705 0 0": the remote-control options were
+                       applied), the log level the host took from
+                       KSAppLogLevel, and the transport the module chose
   --launch PARAM       a launch parameter such as "-appStartup|0|<code>",
                        read by the module from the process arguments
   --module PATH        the module to load (default: ../lib/libqlmsetting.so
@@ -140,6 +176,9 @@ Examples:
                                         input, -1 for secret1
   qlm-host --user 501 block add 1002    a new process lists it:
   qlm-host --user 501 block list        1002
+  qlm-host --user 501 export a.json --with-secrets
+                                        reads a passphrase; in a fresh data
+  qlm-host --user 501 import a.json     folder this takes all of it back
 
 Exit status: 0 done, 1 the command failed, 2 the command line is wrong.
 )";

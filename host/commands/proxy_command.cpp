@@ -68,6 +68,8 @@ int RunProxyCommand(const HostOptions& options, int& argc, char** argv, std::ost
       err << "qlm-host: the module did not register \"setting_interface\"\n";
       return kExitFailure;
     }
+    // The credentials dialog speaks the language the settings choose.
+    nvcommon::SelectLanguage(&session.core());
     if (application == nullptr && UsesSystemProxy(*settings))
       err << "qlm-host: proxy: no display: credentials the system proxy asks for cannot be "
              "asked of you, so such a dialog counts as cancelled\n";

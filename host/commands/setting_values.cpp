@@ -6,6 +6,7 @@
 #include "common/str_conv.h"
 #include "common/xml_characters.h"
 #include "nvcommon/qlm_function.h"
+#include "nvcommon/setting_catalogue.h"
 #include "nvcommon/settings_cipher_keys.h"
 
 namespace host {
@@ -34,9 +35,18 @@ std::string CheckStorableValues(const HostOptions& options) {
   for (const Assignment& assignment : options.assignments) {
     const std::wstring value = CStrConv::utf8_2_unicode(assignment.value);
     const std::size_t at = common::FindNonXmlCharacter(value);
-    if (at == std::wstring::npos) continue;
-    return "the value of " + assignment.key + " holds the character " +
-           common::CharacterCode(value[at]) + ", which a settings file cannot hold";
+    if (at != std::wstring::npos) {
+      return "the value of " + assignment.key + " holds the character " +
+             common::CharacterCode(value[at]) + ", which a settings file cannot hold";
+    }
+    const nvcommon::SettingKey* key = nvcommon::FindKeyByName(
+        CStrConv::utf8_2_unicode(assignment.key), options.family == Family::kUser
+                                                      ? nvcommon::SettingFamily::kUser
+                                                      : nvcommon::SettingFamily::kApplication);
+    if (key != nullptr && !nvcommon::IsValueOfKind(key->kind, value)) {
+      return assignment.key + " takes " + std::string(nvcommon::KindRule(key->kind)) + ", not '" +
+             assignment.value + "'";
+    }
   }
   return {};
 }

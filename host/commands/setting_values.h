@@ -1,7 +1,8 @@
 // The values that `set` is given, made ready before the module starts: a
 // VALUE of "-" is read from standard input (so a password stays out of the
-// process list), a value no settings file can hold is refused, and the
-// passwords the module keeps enciphered are enciphered as it does.
+// process list), a value no settings file can hold or a number given as
+// other text is refused, and the passwords the module keeps enciphered are
+// enciphered as it does.
 #pragma once
 
 #include <istream>
@@ -18,9 +19,10 @@ namespace host {
 // line of `in` (its line end dropped). Fails when `in` ends first.
 common::Status TakeValuesFromInput(HostOptions& options, std::istream& in);
 
-// The store refuses what XML 1.0 cannot hold (common/xml_characters.h).
-// Empty when every value of `set` can be stored, else one line naming the
-// key and the character.
+// Empty when every value of `set` can be stored as its key's kind is
+// written, else one line naming the key and the rule it breaks: what XML
+// 1.0 cannot hold (common/xml_characters.h) the store refuses, and a
+// number is decimal text (nvcommon::IsValueOfKind).
 std::string CheckStorableValues(const HostOptions& options);
 
 // `value` as the module stores `key`: KSProxyPasswd and KSProxyIEPasswd with

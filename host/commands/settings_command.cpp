@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "commands/proxy_command.h"
@@ -15,9 +17,12 @@
 #include "core/exit_codes.h"
 #include "core/host_session.h"
 #include "nvcommon/nv_dialog.h"
+#include "nvcommon/resource_strings.h"
 #include "qlm/services.h"
 #include "qlm/system_lock.h"
 #include "qlm/system_set.h"
+#include "ui/property_sheet.h"
+#include "ui/runtime.h"
 #include "window/gui_application.h"
 #include "window/main_window.h"
 
@@ -160,23 +165,75 @@ QPixmap CaptureTemplate(int templateId, NativeWindow owner) {
   return picture;
 }
 
+// The desktop's runtime, except that a sheet asked to open at a page it does
+// not have is not shown at all (it would open at its last page instead,
+// which the caller did not ask for).
+class StartPageCheck final : public ui::Runtime {
+ public:
+  StartPageCheck(ui::Runtime& shown, int page) : shown_(shown), page_(page) {}
+
+  int ShowMessage(const ui::MessageRequest& request) override {
+    return shown_.ShowMessage(request);
+  }
+  std::optional<std::wstring> ChooseFolder(const ui::FolderRequest& request) override {
+    return shown_.ChooseFolder(request);
+  }
+  int RunModal(ui::Dialog& dialog) override {
+    const auto* sheet = dynamic_cast<const ui::PropertySheet*>(&dialog);
+    if (sheet != nullptr && page_ >= sheet->GetPageCount()) {
+      pageCount_ = sheet->GetPageCount();
+      return ui::kResultCancel;
+    }
+    return shown_.RunModal(dialog);
+  }
+
+  bool missingPage() const { return pageCount_.has_value(); }
+  int pageCount() const { return pageCount_.value_or(0); }
+
+ private:
+  ui::Runtime& shown_;
+  const int page_;
+  std::optional<int> pageCount_;
+};
+
 }  // namespace
 
-int RunSettingsCommand(const HostOptions& options, int& argc, char** argv, std::ostream& err) {
+int RunSettingsCommand(const HostOptions& options, int& argc, char** argv, std::ostream& out,
+                       std::ostream& err) {
   const auto application = OpenGuiApplication(argc, argv, "settings", err);
   if (application == nullptr) return kExitFailure;
-  HostSession session(options, err);
-  DeliverThroughEventLoop(session.core().events(), application.get());
-  int code = session.Start();
-  if (code == kExitOk) {
-    auto* settings = session.core().Find<qlm::IQLMSystemSet>(qlm::kServiceSystemSet);
-    if (settings == nullptr || settings->ShowSettingsWnd(0, options.page) != 1) {
-      err << "qlm-host: the settings window did not open\n";
-      code = kExitFailure;
+  return ShowSettings(options, out, err);
+}
+
+int ShowSettings(const HostOptions& options, std::ostream& out, std::ostream& err) {
+  int code = kExitOk;
+  {
+    HostSession session(options, err);
+    DeliverThroughEventLoop(session.core().events(), QCoreApplication::instance());
+    code = session.Start();
+    if (code == kExitOk) {
+      nvcommon::SelectLanguage(&session.core());
+      auto* settings = session.core().Find<qlm::IQLMSystemSet>(qlm::kServiceSystemSet);
+      auto check = std::make_unique<StartPageCheck>(ui::CurrentRuntime(), options.page);
+      const StartPageCheck& pages = *check;
+      ui::InstallRuntime(std::move(check));
+      const int shown = settings != nullptr ? settings->ShowSettingsWnd(0, options.page) : 0;
+      if (pages.missingPage()) {
+        err << "qlm-host: settings: there is no page " << options.page << ": this sheet has "
+            << (pages.pageCount() == 1 ? std::string("page 0 only")
+                                       : "pages 0 to " + std::to_string(pages.pageCount() - 1))
+            << '\n';
+        code = kExitUsage;
+      } else if (shown != 1) {
+        err << "qlm-host: the settings window did not open\n";
+        code = kExitFailure;
+      }
+      ui::InstallRuntime(nullptr);
     }
+    session.Stop();
+    session.core().events().SetWakeUp({});
+    if (options.events) session.transcript().PrintTo(out);
   }
-  session.Stop();
-  session.core().events().SetWakeUp({});
   return code;
 }
 

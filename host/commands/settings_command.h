@@ -14,9 +14,14 @@ namespace host {
 class MainWindow;
 
 // Logs the --user in, opens the sheet modally at options.page and returns
-// when it closes. kExitFailure when no sheet opened (the settings password
-// was not given, or no page applies).
-int RunSettingsCommand(const HostOptions& options, int& argc, char** argv, std::ostream& err);
+// when it closes; then the --events lines on `out`. kExitFailure when no
+// sheet opened (the settings password was not given, or no page applies);
+// kExitUsage, with the sheet not shown, when it has no page options.page.
+int RunSettingsCommand(const HostOptions& options, int& argc, char** argv, std::ostream& out,
+                       std::ostream& err);
+// The same on the application that exists. For the run it puts a runtime of
+// its own over the desktop's (ui/runtime.h): no other may be installed.
+int ShowSettings(const HostOptions& options, std::ostream& out, std::ostream& err);
 
 // Whether `target` names one of the settings views of the screenshot command.
 bool IsSettingsView(const std::string& target);

@@ -28,7 +28,9 @@ struct WindowRun {
   WindowRun(const HostOptions& options, std::ostream& err) : session(options, err) {
     DeliverThroughEventLoop(session.core().events(), QCoreApplication::instance());
   }
-  ~WindowRun() {
+  ~WindowRun() { Finish(); }
+  // Closes the window and stops the session; the transcript is whole then.
+  void Finish() {
     window.reset();
     session.Stop();
     session.core().events().SetWakeUp({});
@@ -90,15 +92,24 @@ QPixmap Capture(const HostOptions& options, MainWindow& window, HostSession& ses
 
 }  // namespace
 
-int RunWindowCommand(const HostOptions& options, int& argc, char** argv, std::ostream& err) {
+int RunWindowCommand(const HostOptions& options, int& argc, char** argv, std::ostream& out,
+                     std::ostream& err) {
   const auto application = OpenGuiApplication(argc, argv, "window", err);
   if (application == nullptr) return kExitFailure;
+  return ShowMainWindow(options, out, err);
+}
+
+int ShowMainWindow(const HostOptions& options, std::ostream& out, std::ostream& err) {
   WindowRun run(options, err);
-  if (const int code = run.Start(); code != kExitOk) return code;
-  CenterOnScreen(*run.window);
-  run.window->show();
-  application->exec();
-  return kExitOk;
+  int code = run.Start();
+  if (code == kExitOk) {
+    CenterOnScreen(*run.window);
+    run.window->show();
+    QApplication::exec();
+  }
+  run.Finish();
+  if (options.events) run.session.transcript().PrintTo(out);
+  return code;
 }
 
 int RunScreenshotCommand(const HostOptions& options, int& argc, char** argv, std::ostream& err) {

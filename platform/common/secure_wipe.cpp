@@ -4,6 +4,10 @@
 
 namespace common {
 
+void WipeMemory(void* data, std::size_t size) {
+  if (data != nullptr && size > 0) OPENSSL_cleanse(data, size);
+}
+
 void SecureWipe(std::wstring& text) {
   OPENSSL_cleanse(text.data(), text.capacity() * sizeof(wchar_t));
   text.clear();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/secure_wipe.h"
 #include "nvcommon/aes_gcm.h"
 #include "nvcommon/hex_text.h"
 #include "nvcommon/qlm_function.h"
@@ -27,7 +28,8 @@ std::string NVDecrypt(std::string_view hex, int) {
   std::optional<std::string> sealed = nvcommon::FromHex(hex);
   if (!sealed) return {};
   std::optional<std::string> plain = nvcommon::OpenAesGcm(LaunchKey(), *sealed);
-  return plain ? *plain : std::string();
+  common::SecureWipe(*sealed);
+  return plain ? std::move(*plain) : std::string();
 }
 
 std::string NVEncrypt(std::string_view plain) {

@@ -1,5 +1,8 @@
 #include "nvcommon/nv_url_param.h"
 
+#include <algorithm>
+
+#include "common/secure_wipe.h"
 #include "nvcommon/hex_text.h"
 
 namespace {
@@ -32,6 +35,9 @@ std::string Decode(std::string_view text) {
 
 CNVUrlParam::CNVUrlParam(std::string_view query) {
   if (query.starts_with('?')) query.remove_prefix(1);
+  // Short texts live inside the pairs: a vector that grew would leave
+  // copies of them in the memory it let go.
+  pairs_.reserve(static_cast<std::size_t>(std::count(query.begin(), query.end(), '&')) + 1);
   while (!query.empty()) {
     const std::size_t end = query.find('&');
     const std::string_view pair = query.substr(0, end);
@@ -42,6 +48,13 @@ CNVUrlParam::CNVUrlParam(std::string_view query) {
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
     pairs_.emplace_back(Decode(name), Decode(value));
+  }
+}
+
+CNVUrlParam::~CNVUrlParam() {
+  for (auto& [name, value] : pairs_) {
+    common::SecureWipe(name);
+    common::SecureWipe(value);
   }
 }
 

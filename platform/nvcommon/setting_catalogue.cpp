@@ -1,6 +1,7 @@
 #include "nvcommon/setting_catalogue.h"
 
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "nvcommon/catalogue_index.h"
@@ -133,6 +134,17 @@ constexpr SettingKey kUserSettingKeys[] = {
 static_assert(std::size(kAppSettingKeys) == kAppKeyCount);
 static_assert(std::size(kUserSettingKeys) == kUserKeyCount);
 
+// Decimal text as the store's readers take it: an optional minus sign and
+// at most 19 digits (a 64-bit number).
+bool IsWholeNumber(std::wstring_view text) {
+  if (!text.empty() && text.front() == L'-') text.remove_prefix(1);
+  if (text.empty() || text.size() > 19) return false;
+  for (wchar_t c : text) {
+    if (c < L'0' || c > L'9') return false;
+  }
+  return true;
+}
+
 const SettingKey* FindIn(std::span<const SettingKey> keys, int id) {
   if (id < 0 || id >= static_cast<int>(keys.size())) return nullptr;
   return &keys[id];
@@ -199,6 +211,39 @@ const SettingKey* FindKeyByName(std::wstring_view name, SettingFamily family) {
 bool IsPasswordKey(std::wstring_view name) {
   const int position = CataloguePosition(name);
   return position >= 0 && AtPosition(position).kind == SettingKind::kPassword;
+}
+
+bool IsValueOfKind(SettingKind kind, std::wstring_view value) {
+  switch (kind) {
+    case SettingKind::kInteger:
+      return IsWholeNumber(value);
+    case SettingKind::kRectangle:
+      for (int part = 0; part < 4; ++part) {
+        const std::size_t comma = value.find(L',');
+        if ((comma == std::wstring_view::npos) != (part == 3)) return false;
+        if (!IsWholeNumber(value.substr(0, comma))) return false;
+        value.remove_prefix(part == 3 ? value.size() : comma + 1);
+      }
+      return true;
+    case SettingKind::kMode:
+      return value.size() == 2 && (value[0] == L'0' || value[0] == L'1') &&
+             (value[1] == L'0' || value[1] == L'1');
+    default:
+      return true;
+  }
+}
+
+std::string_view KindRule(SettingKind kind) {
+  switch (kind) {
+    case SettingKind::kInteger:
+      return "a whole number, such as 3128 or -1";
+    case SettingKind::kRectangle:
+      return "four whole numbers separated by commas, such as 0,0,640,480";
+    case SettingKind::kMode:
+      return "two digits, each 0 or 1, such as 10 (start with the system, no service)";
+    default:
+      return {};
+  }
 }
 
 }  // namespace nvcommon

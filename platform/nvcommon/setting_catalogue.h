@@ -46,6 +46,15 @@ const SettingKey* FindKeyByName(std::wstring_view name, SettingFamily family);
 // Whether `name` is a key of the password kind in either family.
 bool IsPasswordKey(std::wstring_view name);
 
+// Whether `value` is written as `kind` writes it: integer, decimal text of
+// at most 19 digits ("-" first for a negative one); rectangle, four of them
+// separated by commas; mode, two digits that are each 0 or 1. Any text is
+// of the other kinds.
+bool IsValueOfKind(SettingKind kind, std::wstring_view value);
+// That rule in words, for a message ("a whole number, such as 3128");
+// empty for the kinds that take any text.
+std::string_view KindRule(SettingKind kind);
+
 }  // namespace nvcommon
 
 // Ids by name, for readable call sites: AppKey::KSAutoStart, UserKey::KSNickBuffer.

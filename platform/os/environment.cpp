@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "common/file_system.h"
+#include "common/secure_wipe.h"
 #include "common/str_conv.h"
+#include "os/process_arguments.h"
 
 namespace os {
 namespace {
@@ -84,15 +86,22 @@ bool IsAdministrator() {
 bool FlagVariable(const char* name) { return Variable(name) == "1"; }
 
 std::wstring ProcessCommandLine() {
-  std::string bytes;
-  if (!common::ReadRegularFile("/proc/self/cmdline", bytes, common::FinalLink::kFollow).ok())
+  // The argument memory itself holds what /proc/self/cmdline shows; read in
+  // place, no copy of a secret among the arguments is left in a buffer.
+  const std::span<char> memory = ArgumentMemory();
+  std::string bytes(memory.begin(), memory.end());
+  if (memory.empty() &&
+      !common::ReadRegularFile("/proc/self/cmdline", bytes, common::FinalLink::kFollow).ok())
     return {};
   // Arguments end with NUL each; the last one's NUL is not a separator.
   if (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
   for (char& c : bytes) {
     if (c == '\0') c = ' ';
   }
-  return CStrConv::utf8_2_unicode(bytes);
+  // The arguments may carry a secret (the launch parameter's visit code).
+  std::wstring commandLine = CStrConv::utf8_2_unicode(bytes);
+  common::SecureWipe(bytes);
+  return commandLine;
 }
 
 }  // namespace os

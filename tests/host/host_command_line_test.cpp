@@ -176,6 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "missing VALUE for 'KSAutoStart'"},
         UsageCase{
             "ControlCharacterInValue", {"set", "app", "KSProxyHost", "proxy\x01"}, 2, "U+0001"},
+        UsageCase{"NotANumber",
+                  {"set", "app", "KSProxyPort", "abc"},
+                  2,
+                  "KSProxyPort takes a whole number"},
         UsageCase{"DashWithoutInput", {"set", "app", "KSProxyHost", "-"}, 2, "standard input"},
         UsageCase{"UserCommandWithoutUser", {"get", "user", "KSNickBuffer"}, 2, "--user"},
         UsageCase{"UserSetWithoutUser", {"set", "user", "KSNickBuffer", "Alice"}, 2, "--user"},
@@ -228,6 +232,28 @@ TEST_F(HostCommandLine, WindowCommandsWithoutADisplaySaySoAndFail) {
   EXPECT_FALSE(std::filesystem::exists(png));
 }
 
+// A page the sheet does not have is not shown as another page: exit 2, the
+// pages there are named; --events still prints the login's events.
+TEST_F(HostCommandLine, SettingsAtAPagePastTheLastSaysSoWithoutOpening) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--user", "501", "--events", "settings", "--page", "6"},
+       "there is no page 6: this sheet has pages 0 to 5"},
+      {{"--user", "501", "--state", "offline", "--events", "settings", "--page", "1"},
+       "there is no page 1: this sheet has page 0 only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    ProcessResult result = RunHost(c.args);
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_THAT(result.err, HasSubstr(c.says));
+    EXPECT_THAT(result.out, HasSubstr("event 702 KSVisitRandomPassword=***\n"));
+  }
+}
+
 TEST_F(HostCommandLine, HelpExplainsEveryCommandOptionAndVariable) {
   ProcessResult result = RunHost({"--help"});
   ASSERT_EQ(result.exitCode, 0);
@@ -245,6 +271,8 @@ TEST_F(HostCommandLine, HelpExplainsEveryCommandOptionAndVariable) {
                            "--module",
                            "--verbose",
                            "--version",
+                           "KSAppLanguage",
+                           "LANG",
                            "QLM_APP_DIR",
                            "QLM_DATA_DIR",
                            "QLM_REGISTRY_DIR",

@@ -71,7 +71,7 @@ constexpr int kQuietMs = 10000;
 // it is closed here, or hung up when the host goes quiet after the typing,
 // so a host that lost the line fails instead of waiting for ever.
 void TalkToTerminal(int terminalFd, int outFd, const std::string& prompt, const std::string& typed,
-                    ProcessResult& result) {
+                    const std::function<void()>& atPrompt, ProcessResult& result) {
   std::array<pollfd, 2> fds{{{terminalFd, POLLIN, 0}, {outFd, POLLIN, 0}}};
   std::array<std::string*, 2> sinks{&result.err, &result.out};
   bool sent = prompt.empty();
@@ -87,6 +87,7 @@ void TalkToTerminal(int terminalFd, int outFd, const std::string& prompt, const 
     if (ready > 0) ReadReady(fds, sinks, open);
     // A host that never asks would wait for input for ever: type anyway.
     if (!sent && (ready == 0 || result.err.find(prompt) != std::string::npos)) {
+      if (atPrompt) atPrompt();
       sent = ::write(terminalFd, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size());
       if (!sent) throw std::runtime_error("typing on the terminal failed");
     }
@@ -96,7 +97,8 @@ void TalkToTerminal(int terminalFd, int outFd, const std::string& prompt, const 
 }  // namespace
 
 ProcessResult RunHostAtTerminal(const std::vector<std::string>& args, const std::string& prompt,
-                                const std::string& typed) {
+                                const std::string& typed,
+                                const std::function<void(pid_t)>& atPrompt) {
   int terminal = -1;
   int device = -1;
   Check(::openpty(&terminal, &device, nullptr, nullptr, nullptr), "openpty");
@@ -125,7 +127,8 @@ ProcessResult RunHostAtTerminal(const std::vector<std::string>& args, const std:
   ::close(outPipe[1]);
   ProcessResult result;
   if (spawned == 0) {
-    TalkToTerminal(terminal, outPipe[0], prompt, typed, result);
+    TalkToTerminal(terminal, outPipe[0], prompt, typed,
+                   atPrompt ? std::function<void()>([&] { atPrompt(pid); }) : nullptr, result);
     result.exitCode = WaitForExit(pid);
   } else {
     ::close(terminal);

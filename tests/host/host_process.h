@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,11 @@ ProcessResult RunHostAs(uid_t uid, const std::vector<std::string>& args);
 // pseudo-terminal the test holds): once the host has written `prompt` there,
 // `typed` is typed (an empty `prompt`: typed before the host starts). `err`
 // is what the terminal showed, echo included.
+// `atPrompt`, when given, is called with the host's process id once the
+// prompt has shown, before the typing.
 ProcessResult RunHostAtTerminal(const std::vector<std::string>& args, const std::string& prompt,
-                                const std::string& typed);
+                                const std::string& typed,
+                                const std::function<void(pid_t)>& atPrompt = {});
 
 // The lines of `text`, without their line ends.
 std::vector<std::string> Lines(const std::string& text);

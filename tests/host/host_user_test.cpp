@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
 
 #include "host_process.h"
 #include "nvcommon/qlm_function.h"
@@ -145,6 +148,73 @@ TEST_F(HostUser, ALaunchParameterAmongTheArgumentsReachesTheModule) {
   EXPECT_THAT(Lines(launch.out), Contains("event 702 KSAllowVisitType=1"));
   EXPECT_THAT(Lines(launch.out), Contains("event 702 KSVisitPassword=***"));
   EXPECT_THAT(launch.out, Not(HasSubstr("ABC123")));
+}
+
+// What the host's writable memory holds: every region of /proc/PID/maps
+// that may be written, read through /proc/PID/mem (the test runs as root or
+// as the host's parent).
+std::string WritableMemoryOf(pid_t pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream maps(proc + "/maps");
+  std::ifstream mem(proc + "/mem", std::ios::binary);
+  std::string memory;
+  for (std::string line; std::getline(maps, line);) {
+    std::istringstream fields(line);
+    std::string range;
+    std::string perms;
+    fields >> range >> perms;
+    if (perms.size() < 2 || perms[1] != 'w') continue;
+    const std::size_t dash = range.find('-');
+    const std::uint64_t begin = std::stoull(range.substr(0, dash), nullptr, 16);
+    const std::uint64_t end = std::stoull(range.substr(dash + 1), nullptr, 16);
+    std::string bytes(end - begin, '\0');
+    mem.clear();
+    mem.seekg(static_cast<std::streamoff>(begin));
+    mem.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    memory.append(bytes.data(), static_cast<std::size_t>(mem.gcount()));
+  }
+  return memory;
+}
+
+// `text` as the module's wide strings hold it (UTF-32, little-endian here).
+std::string AsWide(const std::string& text) {
+  std::string wide;
+  for (char c : text) wide.append({c, '\0', '\0', '\0'});
+  return wide;
+}
+
+// Every local user may read a process's arguments, and a dump of it shows
+// its memory: once taken, the visit code is left in neither.
+TEST_F(HostUser, TheLaunchParameterIsErasedOnceTaken) {
+  ASSERT_EQ(
+      RunHost({"--user", "501", "set", "user", "KSUnlockPassword", "-"}, "Secret1\n").exitCode, 0);
+  const std::string query = "authcode=abc123";
+  const std::string payload = QLMFunction::NVEncrypt(query);
+  std::string arguments;
+  std::string memory;
+  // The host asks for the password after the login that took the code.
+  ProcessResult run = RunHostAtTerminal(
+      {"--launch", "-appStartup|0|" + payload, "--user", "501", "unlock", "-"},
+      "Password: ", "Secret1\n", [&](pid_t pid) {
+        arguments = qlm_test::ReadFileText("/proc/" + std::to_string(pid) + "/cmdline");
+        memory = WritableMemoryOf(pid);
+      });
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_THAT(arguments, HasSubstr("-appStartup|0|"));
+  EXPECT_THAT(arguments, Not(HasSubstr(payload.substr(0, 16))));
+  EXPECT_THAT(arguments, HasSubstr(std::string("--user\0"
+                                               "501\0unlock",
+                                               17)))
+      << "the other arguments stay";
+  ASSERT_FALSE(memory.empty());
+  // (The memory itself is too large to print.)
+  for (const std::string& left : {payload.substr(0, 16), AsWide(payload.substr(0, 16)), query}) {
+    const std::size_t at = memory.find(left);
+    EXPECT_EQ(at, std::string::npos)
+        << "left in memory: "
+        << ::testing::PrintToString(memory.substr(at == std::string::npos ? 0 : at, 64));
+  }
+  EXPECT_EQ(RunHost({"--user", "501", "get", "user", "KSAllowVisitType"}).out, "1\n");
 }
 
 }  // namespace

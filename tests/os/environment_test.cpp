@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "common/file_system.h"
+#include "os/process_arguments.h"
+
 #include "support/test_environment.h"
 
 namespace {
@@ -90,6 +95,30 @@ TEST_F(EnvironmentTest, CommandLineIsTheArgumentsJoinedBySpaces) {
   EXPECT_NE(line.find(L"os_tests"), std::wstring::npos);
   EXPECT_NE(line.back(), L' ');
   EXPECT_EQ(line.find(L"  "), std::wstring::npos);
+}
+
+// The memory the kernel shows as /proc/self/cmdline, and an erasure there
+// that the kernel shows at once.
+TEST(ProcessArguments, ErasingInTheArgumentMemoryShowsInProcCmdline) {
+  std::string shown;
+  ASSERT_TRUE(
+      common::ReadRegularFile("/proc/self/cmdline", shown, common::FinalLink::kFollow).ok());
+  const std::span<char> memory = os::ArgumentMemory();
+  ASSERT_EQ(std::string(memory.begin(), memory.end()), shown);
+
+  const std::string program = shown.substr(0, shown.find('\0'));
+  const std::size_t slash = program.rfind('/');
+  ASSERT_NE(slash, std::string::npos);
+  EXPECT_FALSE(os::EraseArgumentText(memory, "no such argument text", 0));
+  // The program's file name goes, its folder stays.
+  ASSERT_TRUE(os::EraseArgumentText(memory, program, slash + 1));
+  std::string after;
+  ASSERT_TRUE(
+      common::ReadRegularFile("/proc/self/cmdline", after, common::FinalLink::kFollow).ok());
+  EXPECT_EQ(after.substr(0, program.size()),
+            program.substr(0, slash + 1) + std::string(program.size() - slash - 1, '\0'));
+  EXPECT_EQ(after.substr(program.size()), shown.substr(program.size()));
+  std::copy(shown.begin(), shown.end(), memory.begin());  // gtest may still want its name
 }
 
 }  // namespace

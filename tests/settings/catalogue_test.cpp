@@ -111,3 +111,64 @@ TEST(CatalogueTest, PositionsFindExactlyTheCatalogueNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every compiled default is written as its key's kind says.
+TEST(CatalogueTest, EveryDefaultIsOfItsKind) {
+  for (auto table : {nvcommon::AppSettingKeys(), nvcommon::UserSettingKeys()}) {
+    for (const nvcommon::SettingKey& key : table) {
+      EXPECT_TRUE(nvcommon::IsValueOfKind(key.kind, key.defaultValue))
+          << CStrConv::unicode_2_utf8(key.name);
+    }
+  }
+}
+
+TEST(CatalogueTest, ValuesAreOfTheirKindOnlyAsTheKindWritesThem) {
+  using nvcommon::SettingKind;
+  struct Case {
+    SettingKind kind;
+    const wchar_t* value;
+    bool fits;
+  };
+  const Case cases[] = {
+      {SettingKind::kInteger, L"3128", true},
+      {SettingKind::kInteger, L"-1", true},
+      {SettingKind::kInteger, L"007", true},
+      {SettingKind::kInteger, L"9223372036854775807", true},
+      {SettingKind::kInteger, L"-1234567890123456789", true},
+      {SettingKind::kInteger, L"12345678901234567890", false},
+      {SettingKind::kInteger, L"-", false},
+      {SettingKind::kInteger, L"--1", false},
+      {SettingKind::kInteger, L"abc", false},
+      {SettingKind::kInteger, L"", false},
+      {SettingKind::kInteger, L"12x", false},
+      {SettingKind::kInteger, L" 1", false},
+      {SettingKind::kInteger, L"+1", false},
+      {SettingKind::kInteger, L"1-", false},
+      {SettingKind::kInteger, L"1.5", false},
+      {SettingKind::kRectangle, L"0,0,640,480", true},
+      {SettingKind::kRectangle, L"-8,-8,1288,808", true},
+      {SettingKind::kRectangle, L"0,0,640", false},
+      {SettingKind::kRectangle, L"0,0,640,480,1", false},
+      {SettingKind::kRectangle, L"0,,640,480", false},
+      {SettingKind::kRectangle, L"0,0,640,", false},
+      {SettingKind::kMode, L"10", true},
+      {SettingKind::kMode, L"01", true},
+      {SettingKind::kMode, L"1", false},
+      {SettingKind::kMode, L"20", false},
+      {SettingKind::kMode, L"100", false},
+      {SettingKind::kText, L"anything, at all", true},
+      {SettingKind::kList, L"1002,,x", true},
+      {SettingKind::kPassword, L"", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CStrConv::unicode_2_utf8(c.value));
+    EXPECT_EQ(nvcommon::IsValueOfKind(c.kind, c.value), c.fits);
+    const bool anyText = c.kind == SettingKind::kText || c.kind == SettingKind::kList ||
+                         c.kind == SettingKind::kPassword;
+    EXPECT_EQ(nvcommon::KindRule(c.kind).empty(), anyText);
+  }
+}
+
+}  // namespace

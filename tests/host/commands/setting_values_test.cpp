@@ -73,6 +73,38 @@ TEST(SettingValues, CharactersXmlCannotHoldAreRefused) {
   }
 }
 
+TEST(SettingValues, NumbersMustBeWrittenAsNumbers) {
+  struct Case {
+    Family family;
+    Assignment assignment;
+    std::string mentions;  // empty: storable
+  };
+  const Case cases[] = {
+      {Family::kApplication, {"KSProxyPort", "abc"}, "KSProxyPort takes a whole number"},
+      {Family::kApplication, {"KSProxyPort", ""}, "KSProxyPort takes a whole number"},
+      {Family::kApplication, {"KSProxyPort", "3128 "}, "not '3128 '"},
+      {Family::kApplication, {"KSAppStartUpMode", "2"}, "KSAppStartUpMode takes two digits"},
+      {Family::kUser, {"KSMainWndRC", "1,2,3"}, "KSMainWndRC takes four whole numbers"},
+      {Family::kUser, {"KSNoitfyIntervalHeadline", "12345678901234567890"}, "a whole number"},
+      {Family::kApplication, {"KSProxyPort", "3128"}, ""},
+      {Family::kApplication, {"KSAppStartUpMode", "10"}, ""},
+      {Family::kUser, {"KSMainWndRC", "0,0,640,480"}, ""},
+      {Family::kApplication, {"KSProxyHost", "3128"}, ""},
+      {Family::kUser, {"KSNickBuffer", "not a number"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.assignment.key + "=" + c.assignment.value);
+    HostOptions options = SetOptions({c.assignment});
+    options.family = c.family;
+    const std::string problem = CheckStorableValues(options);
+    if (c.mentions.empty()) {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_NE(problem.find(c.mentions), std::string::npos) << problem;
+    }
+  }
+}
+
 TEST(SettingValues, ProxyPasswordsAreEncipheredAsTheModuleKeepsThem) {
   for (const wchar_t* key : {L"KSProxyPasswd", L"KSProxyIEPasswd"}) {
     SCOPED_TRACE(std::string(key, key + std::wcslen(key)));

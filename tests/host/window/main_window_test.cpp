@@ -10,7 +10,10 @@
 #include <QGridLayout>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
+#include <sstream>
 
+#include "commands/window_command.h"
 #include "host/main_window_fixture.h"
 #include "nvcommon/resource_strings.h"
 
@@ -127,6 +130,38 @@ TEST_F(MainWindowOffers, TextsFollowTheLanguageOfTheSettings) {
   nvcommon::SelectLanguage(&session.core());
   EXPECT_EQ(title.toStdString(), "Norvo 参考宿主");
   EXPECT_EQ(menu.toStdString(), "Norvo(&N)");
+}
+
+}  // namespace
+}  // namespace host_test
+
+namespace host_test {
+namespace {
+
+// window prints the --events lines once Quit has ended it, the login's
+// events among them, as the command-line commands do.
+TEST(WindowCommandEvents, TheRunsEventsArePrintedAfterQuit) {
+  qlm_test::TestEnvironment environment;
+  qlm_test::EnsureApplication();
+  for (const bool events : {true, false}) {
+    SCOPED_TRACE(events ? "--events" : "without --events");
+    std::vector<std::string> args = {"--user", "501", "window"};
+    if (events) args.insert(args.begin(), "--events");
+    const host::HostOptions options = OptionsFor(args);
+    std::ostringstream out;
+    std::ostringstream err;
+    QTimer::singleShot(0, qApp, [] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = dynamic_cast<host::MainWindow*>(widget)) window->Quit();
+      }
+    });
+    EXPECT_EQ(host::ShowMainWindow(options, out, err), 0) << err.str();
+    if (events) {
+      EXPECT_THAT(out.str(), HasSubstr("event 702 KSVisitRandomPassword=***\n"));
+    } else {
+      EXPECT_EQ(out.str(), "");
+    }
+  }
 }
 
 }  // namespace

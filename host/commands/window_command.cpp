@@ -126,7 +126,9 @@ int RunScreenshotCommand(const HostOptions& options, int& argc, char** argv, std
   Settle(kSettleMs);
   const QPixmap picture = Capture(options, window, run.session);
   if (picture.isNull()) {
-    err << "qlm-host: nothing to capture for " << options.screenshot << '\n';
+    err << "qlm-host: nothing to capture for " << options.screenshot;
+    if (options.page >= 0) err << " --page " << options.page << " (no such page in this sheet)";
+    err << '\n';
     return kExitFailure;
   }
   if (!picture.save(QString::fromStdString(options.outputPath), "PNG")) {

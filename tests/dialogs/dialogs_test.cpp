@@ -81,7 +81,6 @@ TEST_P(PasswordDialogTest, PasswordsOf6To32CharactersAreAccepted) {
       {L"abcdef", nullptr},
       {std::wstring(32, L'x'), nullptr},
       {std::wstring(32, L'密'), nullptr},
-      {std::wstring(33, L'x'), d.tooLong},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(CStrConv::unicode_2_utf8(c.password));
@@ -108,6 +107,30 @@ TEST_P(PasswordDialogTest, PasswordsOf6To32CharactersAreAccepted) {
       EXPECT_EQ(runtime->messages().back().style & ui::kIconError, ui::kIconError);
     }
   }
+}
+
+// The field takes no more than the rule allows; a password stored before
+// the rule is shown whole (never cut into another) and refused as too long.
+TEST_P(PasswordDialogTest, TheFieldStopsAt32CharactersButShowsALongerStoredOneWhole) {
+  const PasswordDialog& d = GetParam();
+  Run([&](ui::Dialog& dialog) {
+    Type(dialog, d.passwordId, std::wstring(40, L'x'));
+    EXPECT_EQ(dialog.GetItem(d.passwordId).GetText(), std::wstring(32, L'x'));
+    Click(dialog, ui::kIdCancel);
+  });
+  const std::wstring stored(33, L'y');
+  if (d.templateId == 114) {
+    SetUser(UserKey::KSUnlockPassword, stored);
+  } else {
+    initialPassword = stored;
+  }
+  Run([&](ui::Dialog& dialog) {
+    EXPECT_EQ(dialog.GetItem(d.passwordId).GetText(), stored);
+    Click(dialog, ui::kIdOk);
+    EXPECT_FALSE(dialog.IsEnded());
+    Click(dialog, ui::kIdCancel);
+  });
+  EXPECT_EQ(Messages().back(), Text(d.tooLong));
 }
 
 TEST_P(PasswordDialogTest, ThePasswordShowsInTheClearAndIsMaskedAgain) {

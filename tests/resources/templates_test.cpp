@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
@@ -16,6 +18,7 @@
 #include "nvcommon/resource_strings.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"
+#include "ui/accessible_names.h"
 #include "ui/template_loader.h"
 
 namespace {
@@ -45,6 +48,12 @@ void TranslateTexts(QWidget& root) {
       button->setText(Translated(button->text()));
     if (auto* group = qobject_cast<QGroupBox*>(child)) group->setTitle(Translated(group->title()));
   }
+  ui::NameItemViewsByTheirLabels(root);
+}
+
+std::wstring AccessibleName(QWidget* widget) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  return accessible != nullptr ? accessible->text(QAccessible::Name).toStdWString() : L"";
 }
 
 class TemplatesTest : public testing::TestWithParam<const char*> {
@@ -91,6 +100,29 @@ TEST_P(TemplatesTest, BuddiesAndTabStopsNameControls) {
       const QString name = QString::fromUtf8(stop.node().text().get());
       EXPECT_NE(loaded.root->findChild<QWidget*>(name), nullptr)
           << "tab stop " << name.toStdString();
+    }
+  }
+}
+
+// What a screen reader announces: every labelled control and every list is
+// named by its label, in the language shown, through Qt's accessibility
+// interface.
+TEST_P(TemplatesTest, LabelledControlsAndListsHaveAccessibleNames) {
+  for (int id : TemplateIds()) {
+    SCOPED_TRACE(testing::Message() << "template " << id);
+    ui::LoadedTemplate loaded = ui::LoadTemplate(id, ui::TemplateRole::kDialog);
+    ASSERT_TRUE(loaded.status.ok());
+    TranslateTexts(*loaded.root);
+    for (QLabel* label : loaded.root->findChildren<QLabel*>()) {
+      QWidget* buddy = label->buddy();
+      if (buddy == nullptr) continue;
+      SCOPED_TRACE(buddy->objectName().toStdString());
+      QString text = label->text();
+      text.remove(QLatin1Char('&'));
+      EXPECT_EQ(AccessibleName(buddy), text.toStdWString());
+    }
+    for (QAbstractItemView* list : loaded.root->findChildren<QAbstractItemView*>()) {
+      EXPECT_NE(AccessibleName(list), L"") << "list " << list->objectName().toStdString();
     }
   }
 }

@@ -209,7 +209,9 @@ int ShowSettings(const HostOptions& options, std::ostream& out, std::ostream& er
   int code = kExitOk;
   {
     HostSession session(options, err);
-    DeliverThroughEventLoop(session.core().events(), QCoreApplication::instance());
+    // Goes first, and takes along any delivery still posted (window_command.cpp).
+    QObject deliveries;
+    DeliverThroughEventLoop(session.core().events(), &deliveries);
     code = session.Start();
     if (code == kExitOk) {
       nvcommon::SelectLanguage(&session.core());

@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "common/control_characters.h"
 #include "common/secure_wipe.h"
 #include "nvcommon/resource_strings.h"
 #include "proxy/saved_proxy_credentials.h"
 #include "ui/data_exchange.h"
+#include "ui/runtime.h"
 
 namespace {
 
@@ -57,6 +59,11 @@ void CNVSetIEProxyAuthDlg::DoDataExchange(ui::DataExchange& exchange) {
 
 void CNVSetIEProxyAuthDlg::OnOK() {
   UpdateData(true);
+  if (common::HoldsControlCharacter(user_) || common::HoldsControlCharacter(password_)) {
+    ui::MessageBox(GetWindow(), QLMFunction::GetDefineString("Msg_Proxy_Auth_Control_Char"),
+                   QLMFunction::GetDefineString("Norvo"), ui::kIconInformation | ui::kButtonsOk);
+    return;
+  }
   // Kept before the caller tries them, so a retry shows them again.
   proxy::WriteSavedCredentials(core_, save_ != 0, {user_, password_});
   EndDialog(ui::kResultOk);

@@ -4,11 +4,14 @@
 // configuration.
 #include <algorithm>
 #include <cwctype>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/str_conv.h"
+#include "common/xml_characters.h"
 #include "nvcommon/nv_start_helper.h"
+#include "nvcommon/proxy_credentials.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
 #include "os/ini_profile.h"
@@ -38,11 +41,12 @@ int PutOverrides(const wchar_t* section, const std::vector<const nvcommon::Setti
                  SettingMap& settings, ChangedKeys& changed) {
   const std::string path = InstallationDataFile(L"ExtendCfg.ini");
   if (path.empty()) return 0;
+  // Read once for all the keys of a load.
+  const os::Profile overrides = os::Profile::Read(path);
   int count = 0;
   for (const nvcommon::SettingKey* key : keys) {
     if (key == nullptr) continue;
-    std::wstring value =
-        os::ReadProfileString(path, section, key->name, key->defaultValue, kOverrideRoom);
+    std::wstring value = overrides.String(section, key->name, key->defaultValue, kOverrideRoom);
     if (value.empty() || value == key->defaultValue) continue;
     settings.insert_or_assign(key->name, std::move(value));
     changed.emplace(key->name);
@@ -56,9 +60,10 @@ int PutOverrides(const wchar_t* section, const std::vector<const nvcommon::Setti
 void CQLMSetting::ApplyProxyPresetFile() {
   const std::string path = InstallationDataFile(L"Custom.ini");
   if (path.empty()) return;
-  const std::wstring type = os::ReadProfileString(path, L"Proxy", L"Type", L"", 127);
+  const os::Profile preset = os::Profile::Read(path);
+  const std::wstring type = preset.String(L"Proxy", L"Type", L"", 127);
   if (type.empty()) return;
-  const std::wstring server = os::ReadProfileString(path, L"Proxy", L"Server", L"", 1023);
+  const std::wstring server = preset.String(L"Proxy", L"Server", L"", 1023);
   const bool http = EqualsIgnoringCase(type, L"http");
   const bool socks = EqualsIgnoringCase(type, L"socks5");
   int useProxy = 0;
@@ -67,10 +72,26 @@ void CQLMSetting::ApplyProxyPresetFile() {
   } else if (!EqualsIgnoringCase(type, L"none")) {
     return;
   }
-  const int port = os::ReadProfileInt(path, L"Proxy", L"Port", 80);
-  const int authorize = os::ReadProfileInt(path, L"Proxy", L"Authorize", 0);
-  const std::wstring user = os::ReadProfileString(path, L"Proxy", L"User", L"", 255);
-  const std::wstring password = os::ReadProfileString(path, L"Proxy", L"Pwd", L"", 255);
+  const int port = preset.Int(L"Proxy", L"Port", 80);
+  const int authorize = preset.Int(L"Proxy", L"Authorize", 0);
+  const std::wstring user = preset.String(L"Proxy", L"User", L"", 255);
+  const std::wstring password = preset.String(L"Proxy", L"Pwd", L"", 255);
+  // A preset whose credentials could not go into a request is not taken at
+  // all, rather than half.
+  const auto refused = [](const wchar_t* entry, int id, const std::wstring& value) {
+    const std::optional<wchar_t> control =
+        nvcommon::StoredCredentialControlCharacter(nvcommon::AppKeyName(id), value);
+    if (control) {
+      QLMFunction::WriteLogFormat(
+          L"Custom.ini [Proxy] %s holds %s, which a proxy user name or password cannot hold; "
+          L"the proxy preset is not taken.",
+          entry, common::CharacterCode(*control));
+    }
+    return control.has_value();
+  };
+  if (refused(L"User", AppKey::KSProxyUsername, user) ||
+      refused(L"Pwd", AppKey::KSProxyPasswd, password))
+    return;
 
   SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyUseProxy), std::to_wstring(useProxy).c_str(), 0);
   SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyType), http ? L"1" : socks ? L"2" : L"0", 0);

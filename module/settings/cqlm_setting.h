@@ -12,8 +12,9 @@
 // files: saves are serialised by a lock file and merge this process's changed
 // keys into what is on disk. A failed save is logged and answered with
 // qlm::kSettingNotSaved; the value stays in memory, and the next accepted
-// write saves it again. A key or value that no settings file can hold is
-// not taken at all: qlm::kSettingNotStorable.
+// write saves it again. A key or value that no settings file can hold, and a
+// proxy user name or password holding a control character, are not taken
+// at all: qlm::kSettingNotStorable.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,7 @@ class ModuleServices;
 class CMarkup;
 class SystemProxyLookup;
 enum class UserSettingsError : int;
+struct StoredEntries;
 
 class CQLMSetting final : public qlm::IQLMSetting,
                           public qlm_module::SettingChanges,
@@ -180,11 +182,19 @@ class CQLMSetting final : public qlm::IQLMSetting,
 
   // Per-user persistence (user_settings_persistence.cpp).
   void ResetUserSettings();
-  int LoadUserSettings();
-  int LoadUserStoredCopy();
+  // The login's load and the save right after it, over one read of the file.
+  void LoadAndSaveUserSettings();
+  // `stored` takes what the file held, `base` why the save after the load
+  // must not write the file, if it must not.
+  int LoadUserSettings(StoredEntries& stored, common::Status& base);
+  int LoadUserStoredCopy(StoredEntries& stored, common::Status& base);
   // The user file's save (the registry copy's failure is only logged).
   common::Status SaveUserSettings();
-  bool LoadUserFile();
+  // Saves over `stored`, the file as read under the lock; `saved` not OK:
+  // the file is not written (the registry copy still is).
+  common::Status SaveUserSettingsOver(const UserSettingsKey& key, const SettingMap& stored,
+                                      common::Status saved);
+  bool LoadUserFile(StoredEntries& stored, common::Status& base);
   bool LoadUserRegistry();
   // `document`: the user's settings as SaveUserSettings composed them for
   // both copies; none when they could not be.

@@ -14,15 +14,9 @@ std::optional<std::string> RefuseText(std::wstring_view value) {
 std::optional<std::string> RefuseValue(const nvcommon::SettingKey& key, std::wstring_view value) {
   if (std::optional<std::string> refusal = RefuseText(value)) return refusal;
   if (key.kind == nvcommon::SettingKind::kMarker) return "a marker of the catalogue, not a setting";
-  if (nvcommon::IsValueOfKind(key.kind, value)) return std::nullopt;
-  switch (key.kind) {
-    case nvcommon::SettingKind::kRectangle:
-      return "not four whole numbers separated by commas";
-    case nvcommon::SettingKind::kMode:
-      return "not a start-up mode (two digits, each 0 or 1)";
-    default:
-      return "not a whole number";
-  }
+  if (!nvcommon::IsValueOfKind(key.kind, value))
+    return "not " + std::string(nvcommon::KindRule(key.kind));
+  return std::nullopt;
 }
 
 }  // namespace transfer

@@ -12,6 +12,7 @@
 #include "dialogs/repsonsion_dlg.h"
 #include "nvcommon/resource_strings.h"
 #include "settings/cqlm_setting.h"
+#include "support/wipe_recorder.h"
 #include "ui/edit.h"
 #include "window_fixture.h"
 
@@ -195,6 +196,23 @@ TEST_P(PasswordDialogTest, APasswordTheStoreRefusesIsToldAndChangesNothing) {
     EXPECT_EQ(Messages().back(), Text("Msg_App_Lock_Pwd_Not_Saved"));
     EXPECT_EQ(lock().Lock(), qlm::kLockNoPassword) << "the lock holds no password";
     EXPECT_THAT(Events(qlm::kEventLockStateChanged), IsEmpty());
+  }
+}
+
+// Taken or not, the password typed into the dialog is wiped with it.
+TEST_P(PasswordDialogTest, TheTypedPasswordIsWiped) {
+  const PasswordDialog& d = GetParam();
+  for (int command : {ui::kIdCancel, ui::kIdOk}) {
+    SCOPED_TRACE(command);
+    const std::wstring typed = L"Typed-" + std::to_wstring(command) + L"-dialog";
+    qlm_test::ForgetWipedTexts();
+    Run([&](ui::Dialog& dialog) {
+      SetChecked(dialog, d.showId, true);
+      Type(dialog, d.passwordId, typed);
+      Click(dialog, command);
+    });
+    chosenPassword.clear();
+    EXPECT_TRUE(qlm_test::WasWiped(typed));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "common/str_conv.h"
 #include "nvcommon/qlm_function.h"
 #include "nvunit/contact_list.h"
+#include "support/wipe_recorder.h"
 #include "ui/edit.h"
 #include "ui/list_box.h"
 #include "window_fixture.h"
@@ -194,6 +195,25 @@ TEST_F(SafetyPolicyPageTest, AfterApplyTheNewPasswordIsThePlaceholderAndASecondO
     EXPECT_TRUE(sheet.IsEnded());
   });
   EXPECT_EQ(User(UserKey::KSVisitPassword), Digest(L"secret1"));
+}
+
+// Taken (stored as its digest) or dropped with Cancel, the typed visit
+// password and its confirmation are wiped.
+TEST_F(SafetyPolicyPageTest, TheTypedVisitPasswordsAreWiped) {
+  for (int end : {ui::kIdOk, ui::kIdCancel}) {
+    SCOPED_TRACE(end);
+    const std::wstring typed = L"Typed-" + std::to_wstring(end) + L"-visit";
+    qlm_test::ForgetWipedTexts();
+    WithPage(
+        [&](ui::PropertySheet&, ui::Dialog& page) {
+          SetChecked(page, kAllowVisit, true);
+          Click(page, kFixed);
+          Type(page, kPassword, typed);
+          Type(page, kConfirm, typed);
+        },
+        end);
+    EXPECT_TRUE(qlm_test::WasWiped(typed));
+  }
 }
 
 TEST_F(SafetyPolicyPageTest, WithTheRandomTypeATypedPasswordIsIgnored) {

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <string>
@@ -124,6 +125,40 @@ TEST_P(TemplatesTest, LabelledControlsAndListsHaveAccessibleNames) {
     for (QAbstractItemView* list : loaded.root->findChildren<QAbstractItemView*>()) {
       EXPECT_NE(AccessibleName(list), L"") << "list " << list->objectName().toStdString();
     }
+  }
+}
+
+// The key after "&" in a control's text, or 0.
+QChar Mnemonic(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != QLatin1Char('&')) continue;
+    if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toUpper();
+    ++i;
+  }
+  return QChar();
+}
+
+// Alt and a key reach every labelled control of the contact, visit, proxy
+// and State templates, each key once in its template.
+TEST_P(TemplatesTest, LabelledControlsHaveMnemonicsOfTheirOwn) {
+  for (int id : {111, 115, 141, 143, 145, 181, 183}) {
+    SCOPED_TRACE(testing::Message() << "template " << id);
+    ui::LoadedTemplate loaded = ui::LoadTemplate(id, ui::TemplateRole::kDialog);
+    ASSERT_TRUE(loaded.status.ok());
+    TranslateTexts(*loaded.root);
+    std::vector<QChar> keys;
+    for (QLabel* label : loaded.root->findChildren<QLabel*>()) {
+      const QChar key = Mnemonic(label->text());
+      if (label->buddy() != nullptr) {
+        EXPECT_FALSE(key.isNull()) << label->text().toStdString();
+      }
+      if (!key.isNull()) keys.push_back(key);
+    }
+    for (QAbstractButton* button : loaded.root->findChildren<QAbstractButton*>()) {
+      if (const QChar key = Mnemonic(button->text()); !key.isNull()) keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "a key used twice";
   }
 }
 

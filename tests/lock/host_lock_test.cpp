@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +118,18 @@ TEST_F(LockCommandTest, UnlockLocksFirstAndChecksThePassword) {
   const Run right = Command({"--user", "501", "--events", "unlock", "-"}, "Secret\n");
   EXPECT_EQ(right.code, 0);
   EXPECT_EQ(right.out, std::string("0\n") + kLogin + "event 703 0 1\nevent 703 0 0\n" + kLogout);
+}
+
+// The count of wrong passwords outlives each run: the sixth try waits (the
+// host waits with it, as the dialogs do) and a right one clears the count.
+TEST_F(LockCommandTest, UnlockObeysTheWaitAfterFiveWrongPasswordsInARow) {
+  StoreUnlockPassword(L"Secret");
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Command({"--user", "501", "unlock", "guess"}).out, "-1\n");
+  const Run right = Command({"--user", "501", "unlock", "-"}, "Secret\n");
+  EXPECT_EQ(right.code, 0);
+  EXPECT_EQ(right.out, "0\n");
+  EXPECT_TRUE(std::filesystem::exists(environment.dataDir() / "501" / "UnlockGuesses"));
+  EXPECT_EQ(Command({"--user", "501", "unlock", "guess"}).out, "-1\n");
 }
 
 TEST_F(LockCommandTest, UnlockWithoutAnUnlockPasswordFails) {

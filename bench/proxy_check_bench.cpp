@@ -1,9 +1,11 @@
 // The live proxy check on loopback: how long Check takes to tell a success,
 // a refusal of the credentials and a port nothing listens on, through a real
-// tinyproxy (Basic) started here on a free 127.0.0.1 port. The budget of one
-// check is 3000 ms; each of these should take well under 100 ms.
+// tinyproxy (Basic) started here on a free 127.0.0.1 port, each against the
+// same CONNECT made with libcurl alone, in turn. The budget of one check is
+// 3000 ms; each of these should take at most twice the bare CONNECT.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -12,12 +14,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench_folders.h"
+#include "interleaved.h"
 #include "proxy/proxy_auth_check.h"
 
 namespace {
@@ -95,29 +100,64 @@ Tinyproxy& Proxy() {
   return proxy;
 }
 
-void Run(benchmark::State& state, std::uint16_t proxyPort, const wchar_t* password, int expected) {
+// The same CONNECT with libcurl alone, with the same authentication
+// schemes: the floor under the check's thread, waits and outcome. true when
+// the tunnel came up.
+bool BareCurlConnect(const std::string& target, std::uint16_t proxyPort, const char* password) {
+  CURL* h = curl_easy_init();
+  const std::string url = "http://" + target + "/";
+  const std::string proxy = "http://127.0.0.1:" + std::to_string(proxyPort);
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
+  curl_easy_setopt(h, CURLOPT_HTTPPROXYTUNNEL, 1L);
+  curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
+  curl_easy_setopt(h, CURLOPT_NOPROXY, "");
+  curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, "alice");
+  curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, password);
+  curl_easy_setopt(h, CURLOPT_PROXYAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST | CURLAUTH_NTLM);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, 3000L);
+  const bool up = curl_easy_perform(h) == CURLE_OK;
+  curl_easy_cleanup(h);
+  return up;
+}
+
+// The check and bare libcurl in turn, round by round, through the same proxy.
+void Run(benchmark::State& state, std::uint16_t proxyPort, const char* password, int expected) {
   Listener target;
-  const std::wstring to = L"127.0.0.1:" + std::to_wstring(target.port);
-  for (auto _ : state) {
-    CNVProxyAuthCheck check;
-    const int result = check.Check(to, L"127.0.0.1", proxyPort, L"alice", password);
-    if (result != expected) {
-      state.SkipWithError(("unexpected result " + std::to_string(result)).c_str());
-      break;
-    }
-    target.Drain();
-  }
+  const std::string to = "127.0.0.1:" + std::to_string(target.port);
+  const std::wstring wideTo(to.begin(), to.end());
+  const std::wstring widePassword(password, password + std::strlen(password));
+  std::string failure;
+  const std::vector<qlm_bench::Peer> peers = {
+      {"check",
+       [&] {
+         CNVProxyAuthCheck check;
+         const int result = check.Check(wideTo, L"127.0.0.1", proxyPort, L"alice", widePassword);
+         if (result != expected) failure = "unexpected result " + std::to_string(result);
+         target.Drain();
+       }},
+      {"curl",
+       [&] {
+         if (BareCurlConnect(to, proxyPort, password) !=
+             (expected == CNVProxyAuthCheck::kSucceeded))
+           failure = "bare libcurl disagrees";
+         target.Drain();
+       }},
+  };
+  qlm_bench::RunInterleaved(state, peers);
+  if (!failure.empty()) state.SkipWithError(failure.c_str());
 }
 
 void BM_Success(benchmark::State& state) {
-  Run(state, Proxy().port(), L"s3cret", CNVProxyAuthCheck::kSucceeded);
+  Run(state, Proxy().port(), "s3cret", CNVProxyAuthCheck::kSucceeded);
 }
 void BM_Refusal(benchmark::State& state) {
-  Run(state, Proxy().port(), L"wrong", CNVProxyAuthCheck::kCredentialsRefused);
+  Run(state, Proxy().port(), "wrong", CNVProxyAuthCheck::kCredentialsRefused);
 }
 void BM_ClosedPort(benchmark::State& state) {
   const std::uint16_t closed = Listener().port;  // free again once the listener is gone
-  Run(state, closed, L"s3cret", CNVProxyAuthCheck::kFailed);
+  Run(state, closed, "s3cret", CNVProxyAuthCheck::kFailed);
 }
 
 BENCHMARK(BM_Success)->Name("proxy_check/success")->Unit(benchmark::kMillisecond)->UseRealTime();

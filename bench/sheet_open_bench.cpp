@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "bench_folders.h"
 #include "bench_host.h"
@@ -67,7 +68,9 @@ void BM_OpenSheetUntilFirstPageShown(benchmark::State& state) {
     const Clock::time_point start = Clock::now();
     const int result = window->ShowSettingsWnd(0, -1);
     if (result != 1 || !runtime.pageShown) {
-      state.SkipWithError("the sheet did not show its first page");
+      const std::string why = result != 1 ? "ShowSettingsWnd answered " + std::to_string(result)
+                                          : std::string("no visible page after the first events");
+      state.SkipWithError(("the sheet did not show its first page: " + why).c_str());
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(runtime.shownAt - start).count());

@@ -27,6 +27,7 @@ int FuzzStringList(const std::uint8_t* data, std::size_t size);
 int FuzzContactsXml(const std::uint8_t* data, std::size_t size);
 int FuzzWhiteList(const std::uint8_t* data, std::size_t size);
 int FuzzProxyText(const std::uint8_t* data, std::size_t size);
+int FuzzTransferFile(const std::uint8_t* data, std::size_t size);
 
 // Every entry, in a fixed order.
 std::span<const FuzzEntry> AllFuzzEntries();

@@ -13,7 +13,8 @@ set(QLM_FUZZ_TARGETS
   string_list:FuzzStringList
   contacts_xml:FuzzContactsXml
   white_list:FuzzWhiteList
-  proxy_text:FuzzProxyText)
+  proxy_text:FuzzProxyText
+  transfer_file:FuzzTransferFile)
 
 # qlm_add_fuzz_entries(name): a static library of every entry function.
 function(qlm_add_fuzz_entries name)
@@ -27,7 +28,8 @@ function(qlm_add_fuzz_entries name)
     ${QLM_FUZZ_DIR}/entries/string_list_fuzz.cpp
     ${QLM_FUZZ_DIR}/entries/contacts_xml_fuzz.cpp
     ${QLM_FUZZ_DIR}/entries/white_list_fuzz.cpp
-    ${QLM_FUZZ_DIR}/entries/proxy_text_fuzz.cpp)
+    ${QLM_FUZZ_DIR}/entries/proxy_text_fuzz.cpp
+    ${QLM_FUZZ_DIR}/entries/transfer_file_fuzz.cpp)
   target_include_directories(${name} PUBLIC ${QLM_FUZZ_DIR} ${QLM_FUZZ_DIR}/entries)
   target_link_libraries(${name} PUBLIC qlmsetting_impl)
 endfunction()

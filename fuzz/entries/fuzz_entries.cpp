@@ -8,7 +8,7 @@ std::span<const FuzzEntry> AllFuzzEntries() {
       {"registry_hex", &FuzzRegistryHex}, {"ini_profile", &FuzzIniProfile},
       {"launch_param", &FuzzLaunchParam}, {"string_list", &FuzzStringList},
       {"contacts_xml", &FuzzContactsXml}, {"white_list", &FuzzWhiteList},
-      {"proxy_text", &FuzzProxyText},
+      {"proxy_text", &FuzzProxyText},     {"transfer_file", &FuzzTransferFile},
   };
   return kEntries;
 }

@@ -5,7 +5,6 @@
 
 #include "common/common_func.h"
 #include "common/markup.h"
-#include "common/str_conv.h"
 #include "fuzz_check.h"
 #include "fuzz_entries.h"
 #include "fuzz_input.h"
@@ -31,12 +30,12 @@ int FuzzRegistryHex(const std::uint8_t* data, std::size_t size) {
   FuzzInput input(data, size);
   const std::uint8_t selector = input.TakeByte();
   if ((selector & 1) == 0) {
-    std::optional<std::string> plain = DecipherFromHex(input.bytes, key);
+    std::optional<common::SecretBytes> plain = DecipherFromHex(input.bytes, key);
     if (!plain) return 0;
-    FUZZ_CHECK(plain->find('\0') == std::string::npos);
+    FUZZ_CHECK(common::View(*plain).find('\0') == std::string::npos);
     FUZZ_CHECK(plain->size() <= input.bytes.size() / 2);
     CMarkup doc;
-    if (!doc.SetDoc(CStrConv::utf8_2_unicode(*plain))) return 0;
+    if (!doc.TakeDoc(std::move(*plain))) return 0;
     for (const nvcommon::SettingKey& entry : nvcommon::UserSettingKeys()) {
       std::wstring value;
       CommonFunc::FindEntry(doc, L"User", entry.name, value);
@@ -47,9 +46,9 @@ int FuzzRegistryHex(const std::uint8_t* data, std::size_t size) {
   FUZZ_CHECK(hex.size() % 16 == 0);
   FUZZ_CHECK(hex.size() >= input.bytes.size() * 2);
   if (input.bytes.empty()) return 0;
-  std::optional<std::string> plain = DecipherFromHex(hex, key);
+  std::optional<common::SecretBytes> plain = DecipherFromHex(hex, key);
   FUZZ_CHECK(plain.has_value());
-  FUZZ_CHECK(*plain == input.bytes.substr(0, input.bytes.find('\0')));
+  FUZZ_CHECK(common::View(*plain) == input.bytes.substr(0, input.bytes.find('\0')));
   return 0;
 }
 

@@ -17,9 +17,11 @@ namespace {
 const nvcommon::AesKey kKey = {0x10, 0x32, 0x54, 0x76, 0x98, 0xba, 0xdc, 0xfe,
                                0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef};
 
+const nvcommon::SettingsFileBinding kBinding{nvcommon::kUserSettingsFileRole, "501"};
+
 void ReadUserEntries(std::string_view plain) {
   CMarkup doc;
-  if (!doc.SetDocUtf8(plain)) return;
+  if (!doc.TakeDoc(common::SecretBytes(plain.begin(), plain.end()))) return;
   for (const nvcommon::SettingKey& key : nvcommon::UserSettingKeys()) {
     std::wstring value;
     CommonFunc::FindEntry(doc, L"User", key.name, value);
@@ -32,20 +34,22 @@ int FuzzSettingsFile(const std::uint8_t* data, std::size_t size) {
   FuzzInput input(data, size);
   const std::uint8_t selector = input.TakeByte();
   if ((selector & 1) == 0) {
-    std::string plain;
-    const bool opened = nvcommon::OpenSettingsDocument(input.bytes, kKey, plain);
+    common::SecretBytes plain;
+    const bool opened =
+        nvcommon::OpenSettingsDocument(input.bytes, kKey, kBinding, plain).has_value();
     FUZZ_CHECK(opened || plain.empty());
-    if (opened) ReadUserEntries(plain);
+    if (opened) ReadUserEntries(common::View(plain));
     return 0;
   }
-  std::optional<std::string> sealed = nvcommon::SealSettingsDocument(input.bytes, kKey);
+  std::optional<std::string> sealed = nvcommon::SealSettingsDocument(input.bytes, kKey, kBinding);
   FUZZ_CHECK(sealed.has_value());
-  std::string plain;
-  FUZZ_CHECK(nvcommon::OpenSettingsDocument(*sealed, kKey, plain));
-  FUZZ_CHECK(plain == input.bytes);
+  common::SecretBytes plain;
+  FUZZ_CHECK(nvcommon::OpenSettingsDocument(*sealed, kKey, kBinding, plain) ==
+             nvcommon::SettingsFileForm::kBound);
+  FUZZ_CHECK(common::View(plain) == input.bytes);
   std::string tampered = *sealed;
   tampered[(selector >> 1) % tampered.size()] ^= static_cast<char>(1u << (selector % 8));
-  FUZZ_CHECK(!nvcommon::OpenSettingsDocument(tampered, kKey, plain));
+  FUZZ_CHECK(!nvcommon::OpenSettingsDocument(tampered, kKey, kBinding, plain));
   FUZZ_CHECK(plain.empty());
   ReadUserEntries(input.bytes);
   return 0;

@@ -35,7 +35,9 @@ Commands:
   unlock PASSWORD      lock as above, then unlock with PASSWORD and print
                        the result: 0, or -1 for a wrong password. PASSWORD
                        - reads it from standard input (an argument shows in
-                       the process list)
+                       the process list). After five wrong passwords in a
+                       row (also in earlier runs) each try waits 1 s, 2 s,
+                       4 s ... at most 30 s; unlock waits, then tries
   window               open the main window: lock, unlock window, unlock
                        password, settings, log in and out, quit
   settings [--page N]  open the settings window of the user given with
@@ -60,6 +62,23 @@ Commands:
                        result, type, host, port, need-auth and user; the
                        password as ***. For the system proxy (type 4) it
                        may ask for credentials, which needs a display
+  export FILE [--app|--user] [--with-secrets]
+                       write the application settings, the user's (--user
+                       after the command, with --user UID too) or both (the
+                       default; without a user the application settings)
+                       to FILE as JSON. --with-secrets adds the password
+                       settings, enciphered under a passphrase read from
+                       standard input (asked twice, not shown, at a
+                       terminal); without it they are left out
+  import FILE          check the whole of FILE, then take every value in it:
+                       one save per file, all or nothing, with the usual
+                       events. A refused file changes nothing and each
+                       problem is named. A file with secrets asks for its
+                       passphrase as export does. Managed settings and the
+                       installation's overrides keep their values
+  reset [KEY...|--app|--user]
+                       put KEYs, or every key of a family (both without
+                       arguments), back to their defaults, as import does
   screenshot WHAT OUT.png
                        show WHAT (unlock-dialog, main-locked, main-unlocked,
                        settings-sheet, settings-on-screen (the whole
@@ -107,6 +126,9 @@ Options:
   --nick NICK          the nickname of that user (default: the short UID)
   --state STATE        the presence state the host reports for that user:
                        online (default), away, dnd or offline
+  --app, --user        (export, reset; --user with no UID after it) the
+                       application or the user settings only
+  --with-secrets       (export) the password settings too, enciphered
   --events             after the command's output (window and settings:
                        once they end), print every event the module sent,
                        e.g. "event 701 KSAutoHideRun=1" or "event 703 0 1"
@@ -154,6 +176,9 @@ Examples:
                                         input, -1 for secret1
   qlm-host --user 501 block add 1002    a new process lists it:
   qlm-host --user 501 block list        1002
+  qlm-host --user 501 export a.json --with-secrets
+                                        reads a passphrase; in a fresh data
+  qlm-host --user 501 import a.json     folder this takes all of it back
 
 Exit status: 0 done, 1 the command failed, 2 the command line is wrong.
 )";

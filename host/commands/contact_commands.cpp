@@ -6,6 +6,7 @@
 #include "common/str_conv.h"
 #include "core/exit_codes.h"
 #include "nvcommon/qlm_function.h"
+#include "nvcommon/typed_user_id.h"
 
 namespace host {
 namespace {
@@ -41,7 +42,7 @@ int ChangeBlocked(const HostOptions& options, HostSession& session, std::ostream
   const bool add = options.blockAction == "add";
   int code = kExitOk;
   for (const std::string& id : options.blockIds) {
-    const std::wstring uid = CStrConv::utf8_2_unicode(id);
+    const std::wstring uid = nvcommon::TrimTypedUserId(CStrConv::utf8_2_unicode(id));
     const bool done = add ? QLMFunction::AddToLocalBlockList(&session.core(), uid)
                           : QLMFunction::RemoveFromLocalBlockList(&session.core(), uid);
     if (!done) {

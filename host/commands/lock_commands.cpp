@@ -1,6 +1,8 @@
 #include "commands/lock_commands.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "cli/typed_line.h"
 #include "commands/command_run.h"
@@ -19,6 +21,22 @@ std::string ReadPassword(const HostOptions& options, std::istream& in) {
   return ReadValueLine(in, "Password").value_or(std::string());
 }
 
+// Unlock, waiting as the dialogs do while the module answers that the try
+// comes too soon after a run of wrong passwords (at most 30 s, but never
+// for ever).
+int UnlockWhenHeard(qlm::IQLMSystemLock& lock, const std::wstring& password, std::ostream& err) {
+  constexpr auto kPoll = std::chrono::milliseconds(250);
+  constexpr int kMostPolls = 35 * 4;
+  int result = lock.Unlock(password.c_str());
+  if (result == qlm::kLockTryLater)
+    err << "qlm-host: too many wrong passwords in a row; waiting before this one is tried\n";
+  for (int poll = 0; result == qlm::kLockTryLater && poll < kMostPolls; ++poll) {
+    std::this_thread::sleep_for(kPoll);
+    result = lock.Unlock(password.c_str());
+  }
+  return result;
+}
+
 // Runs the command against a started session's lock service.
 int RunAgainst(qlm::IQLMSystemLock& lock, const HostOptions& options, std::istream& in,
                std::ostream& out, std::ostream& err) {
@@ -35,7 +53,7 @@ int RunAgainst(qlm::IQLMSystemLock& lock, const HostOptions& options, std::istre
   std::string typed = ReadPassword(options, in);
   std::wstring password = CStrConv::utf8_2_unicode(typed);
   common::SecureWipe(typed);
-  const int unlocked = lock.Unlock(password.c_str());
+  const int unlocked = UnlockWhenHeard(lock, password, err);
   common::SecureWipe(password);
   out << unlocked << '\n';
   return unlocked == 0 ? kExitOk : kExitFailure;

@@ -14,6 +14,8 @@ namespace host {
 // Prints the result code of Lock (lock) or of Unlock (unlock) on `out`, then
 // the --events lines. The exit code is 0 for result 0, else 1. A password
 // "-" is read as one line from `in`, so it need not show in the process list.
+// After five wrong passwords in a row (counted across runs), unlock waits
+// as the dialogs do before its password is tried.
 int RunLockCommand(const HostOptions& options, std::istream& in, std::ostream& out,
                    std::ostream& err);
 

@@ -19,7 +19,8 @@ class MainWindow;
 // kExitUsage, with the sheet not shown, when it has no page options.page.
 int RunSettingsCommand(const HostOptions& options, int& argc, char** argv, std::ostream& out,
                        std::ostream& err);
-// The same on the application that exists.
+// The same on the application that exists. For the run it puts a runtime of
+// its own over the desktop's (ui/runtime.h): no other may be installed.
 int ShowSettings(const HostOptions& options, std::ostream& out, std::ostream& err);
 
 // Whether `target` names one of the settings views of the screenshot command.

@@ -10,6 +10,7 @@
 #include "core/exit_codes.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/settings_cipher_keys.h"
+#include "nvcommon/settings_file_cipher.h"
 #include "os/environment.h"
 
 namespace host {
@@ -38,7 +39,7 @@ common::Status MakeUserSettingsKey(std::array<unsigned char, kKeyLength + 1>& ke
 
 }  // namespace
 
-common::Status LoadStoredUserSettings(const std::wstring& path,
+common::Status LoadStoredUserSettings(const std::wstring& path, const std::wstring& shortUid,
                                       std::map<std::wstring, std::wstring>& entries) {
   std::string shownPath = CStrConv::unicode_2_utf8(path);
   if (!CommonFunc::FileExists(path)) return common::Status::NotFound(shownPath + " does not exist");
@@ -46,7 +47,9 @@ common::Status LoadStoredUserSettings(const std::wstring& path,
   int length = 0;
   if (auto status = MakeUserSettingsKey(key, length); !status.ok()) return status;
   CMarkup doc;
-  if (!QLMFunction::LoadEncryptXML(doc, path, key.data(), length)) {
+  const std::string owner = CStrConv::unicode_2_utf8(shortUid);
+  if (!QLMFunction::LoadEncryptXML(doc, path, key.data(), length,
+                                   {nvcommon::kUserSettingsFileRole, owner})) {
     return common::Status::Corruption(shownPath + " could not be deciphered");
   }
   // The names come from the document; each value is read the way the store reads it.
@@ -69,7 +72,7 @@ int ShowUser(const std::string& uid, std::ostream& out, std::ostream& err) {
   }
   std::wstring path = CStrConv::utf8_2_unicode(os::DataDirectory()) + shortUid + L"/Setting.ncfg";
   std::map<std::wstring, std::wstring> entries;
-  if (auto status = LoadStoredUserSettings(path, entries); !status.ok()) {
+  if (auto status = LoadStoredUserSettings(path, shortUid, entries); !status.ok()) {
     err << "qlm-host: show-user: " << status.message() << '\n';
     return kExitFailure;
   }

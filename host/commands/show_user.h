@@ -10,8 +10,9 @@
 
 namespace host {
 
-// The entries of the user section, by key, deciphered with the user-settings key.
-common::Status LoadStoredUserSettings(const std::wstring& path,
+// The entries of the user section, by key, deciphered with the user-settings
+// key from a file sealed for `shortUid`.
+common::Status LoadStoredUserSettings(const std::wstring& path, const std::wstring& shortUid,
                                       std::map<std::wstring, std::wstring>& entries);
 
 // Prints "KEY=VALUE" lines sorted by key, secrets as ***. `uid` may be the

@@ -12,12 +12,16 @@ inline constexpr int kLockOk = 0;
 inline constexpr int kLockFailed = -1;
 // Lock() without an unlock password.
 inline constexpr int kLockNoPassword = -101;
+// Unlock() too soon after five or more wrong passwords in a row: the
+// password was not checked. Try again after the wait (1 s, doubling with
+// each further wrong one, at most 30 s).
+inline constexpr int kLockTryLater = -102;
 
 class IQLMSystemLock {
  public:
   virtual int ShowLockDialog(NativeWindow owner) = 0;  // 0 OK, else -1
   virtual int Lock() = 0;                              // 0; -101 without password
-  virtual int Unlock(const wchar_t* password) = 0;     // 0; -1 wrong password
+  virtual int Unlock(const wchar_t* password) = 0;     // 0; -1 wrong; -102 too soon
   virtual int ShowUnlockWindow() = 0;                  // modeless
   virtual int ShowUnlockDialog() = 0;                  // modal
   virtual int ForceUnlock() = 0;

@@ -7,6 +7,7 @@
 #include "contacts/user_ids.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/resource_strings.h"
+#include "nvcommon/typed_user_id.h"
 #include "ui/data_exchange.h"
 #include "ui/edit.h"
 #include "ui/list_box.h"
@@ -63,15 +64,17 @@ bool CUserListDlg::OnKeyReturn() {
 void CUserListDlg::OnAdd() {
   UpdateData(true);
   if (!GetItem(kEntryId).IsValid()) return;
-  const char* refusal = !contacts::IsStorableUserId(entry_) ? "Input_Valid_UID"
-                        : Holds(ids_, entry_)               ? layout_.alreadyListedKey
-                                                            : nullptr;
+  const std::wstring id = nvcommon::TrimTypedUserId(entry_);
+  const char* refusal = id.empty()                            ? "Input_Valid_UID"
+                        : id.find(L',') != std::wstring::npos ? "Input_UID_No_Comma"
+                        : Holds(ids_, id)                     ? layout_.alreadyListedKey
+                                                              : nullptr;
   if (refusal != nullptr) {
     Message(refusal);
     SelectEntryText();
     return;
   }
-  if (!AddIds({entry_})) {
+  if (!AddIds({id})) {
     SelectEntryText();
     return;
   }

@@ -20,9 +20,13 @@ bool HasStore(qlm::IAppCore* core) {
 CWhiteListSetDlg::CWhiteListSetDlg(qlm::IAppCore* core, NativeWindow parent)
     : CUserListDlg(kLayout, core, parent) {}
 
+CWhiteListSetDlg::CWhiteListSetDlg(qlm::IAppCore* core, NativeWindow parent, Ids editing)
+    : CUserListDlg(kLayout, core, parent), editing_(std::move(editing)) {}
+
 CWhiteListSetDlg::~CWhiteListSetDlg() = default;
 
 CUserListDlg::Ids CWhiteListSetDlg::LoadIds() {
+  if (editing_) return *editing_;
   std::wstring text;
   if (!HasStore(core()) || !QLMFunction::GetUserSetting(core(), UserKey::KSSpecifyUserList, text))
     return {};
@@ -40,9 +44,13 @@ const char* CWhiteListSetDlg::StoreRemoved(const Ids&, const Ids& result) {
 }
 
 const char* CWhiteListSetDlg::Save(const Ids& ids, std::size_t maxChars) {
-  if (!HasStore(core())) return nullptr;
+  if (!editing_ && !HasStore(core())) return nullptr;
   const std::optional<std::wstring> text = contacts::JoinWhiteList(ids, maxChars);
   if (!text) return "Error_White_List_Too_Long";
+  if (editing_) {
+    *editing_ = ids;
+    return nullptr;
+  }
   QLMFunction::SetUserSetting(core(), UserKey::KSSpecifyUserList, *text);
   return nullptr;
 }

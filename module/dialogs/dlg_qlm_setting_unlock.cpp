@@ -4,6 +4,13 @@
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/resource_strings.h"
 #include "nvcommon/setting_catalogue.h"
+#include "services/unlock_guard.h"
+
+namespace {
+
+constexpr qlm_module::UnlockSecret kSecret = qlm_module::UnlockSecret::kSettingsPassword;
+
+}  // namespace
 
 CDlgQLMSettingUnlock::CDlgQLMSettingUnlock(qlm_module::ModuleServices& services)
     : services_(services) {
@@ -30,8 +37,16 @@ bool CDlgQLMSettingUnlock::OnInitDialog() {
   const bool result = CUnlockDialog::OnInitDialog();
   // Not the unlock window's "Unlock": this one opens the settings.
   SetWindowText(QLMFunction::GetDefineString("Setting_Unlock_Caption"));
-  GetItem(kUnlockTextId).SetText(QLMFunction::GetDefineString("Setting_Locked_Need_Pwd"));
   return result;
+}
+
+std::wstring CDlgQLMSettingUnlock::Prompt() const {
+  return QLMFunction::GetDefineString("Setting_Locked_Need_Pwd");
+}
+
+std::chrono::milliseconds CDlgQLMSettingUnlock::WaitBeforeTry() {
+  qlm_module::UnlockGuard* guard = services_.unlockGuard();
+  return guard != nullptr ? guard->WaitBeforeTry(kSecret) : std::chrono::milliseconds(0);
 }
 
 bool CDlgQLMSettingUnlock::AcceptPassword(const std::wstring& password) {
@@ -43,5 +58,6 @@ bool CDlgQLMSettingUnlock::AcceptPassword(const std::wstring& password) {
   // until it is switched off elsewhere.
   const bool matches = !stored.empty() && common::ConstantTimeEquals(stored, password);
   common::SecureWipe(stored);
+  if (qlm_module::UnlockGuard* guard = services_.unlockGuard()) guard->CountTry(kSecret, matches);
   return matches;
 }

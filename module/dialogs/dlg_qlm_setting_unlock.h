@@ -22,6 +22,8 @@ class CDlgQLMSettingUnlock final : public CUnlockDialog {
   bool OnInitDialog() override;
   void OnDestroy() override;
   bool AcceptPassword(const std::wstring& password) override;
+  std::chrono::milliseconds WaitBeforeTry() override;
+  std::wstring Prompt() const override;
 
  private:
   qlm_module::ModuleServices& services_;

@@ -6,6 +6,7 @@
 #include "common/secure_wipe.h"
 #include "frame/module_context.h"
 #include "nvcommon/c_integer.h"
+#include "nvcommon/client_log.h"
 #include "nvcommon/nv_func_debug_log.h"
 #include "nvcommon/nv_start_helper.h"
 #include "nvcommon/qlm_function.h"
@@ -91,6 +92,8 @@ void ModuleEventHandler::OnLoginState(std::intptr_t state) {
 }
 
 void ModuleEventHandler::OnLogin() {
+  // A login's lines (what was read, saved and applied) go out together.
+  nvcommon::LogBatch lines;
   CQLMSetting& store = *module_.store;
   if (!store.LogIn()) return;
   if (module_.lock) HandUnlockPasswordToLock();

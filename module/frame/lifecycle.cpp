@@ -24,6 +24,7 @@
 #include "qlm/services.h"
 #include "settings/cqlm_setting.h"
 #include "settings/system_proxy_lookup.h"
+#include "settings/unlock_guesses.h"
 #include "transfer/setting_transfer.h"
 
 namespace qlm_module {
@@ -69,6 +70,20 @@ void PassLogLevelOn(ModuleContext& module) {
   }
 }
 
+// The logged-in user's folder, else the application data folder.
+std::unique_ptr<UnlockGuesses> MakeUnlockGuesses(ModuleContext& module) {
+  CQLMSetting* store = module.store.get();
+  return std::make_unique<UnlockGuesses>(
+      common::RealFileSystem(),
+      [store] {
+        if (store->HasUser()) return store->userDataDirectory();
+        std::wstring folder;
+        if (!QLMFunction::GetAppDataDirectory(folder, 1)) folder.clear();
+        return folder;
+      },
+      [] { return std::chrono::system_clock::now(); });
+}
+
 void Publish(ModuleContext& module) {
   qlm::IAppCore* core = module.core;
   if (core == nullptr) return;
@@ -100,6 +115,7 @@ int Startup(ModuleContext& module, qlm::IAppCore* core) {
     module.transfer =
         std::make_unique<transfer::CQLMSettingTransfer>(*module.store, common::RealFileSystem());
   }
+  if (!module.guesses) module.guesses = MakeUnlockGuesses(module);
   if (!module.lock) module.lock = CreateLockService(module);
   if (!module.window) module.window = CreateSettingsWindowService(module);
   if (!module.events) module.events = std::make_unique<ModuleEventHandler>(module);
@@ -129,6 +145,7 @@ int Shutdown(ModuleContext& module) {
   module.window.reset();
   module.events.reset();
   module.transfer.reset();
+  module.guesses.reset();
   module.store.reset();
   module.systemProxy.reset();
   EndProxyChecks(std::chrono::milliseconds(3500));

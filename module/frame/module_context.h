@@ -15,6 +15,7 @@
 
 class CQLMSetting;
 class SystemProxyLookup;
+class UnlockGuesses;
 namespace transfer {
 class CQLMSettingTransfer;
 }
@@ -38,6 +39,7 @@ class ModuleContext final : public ModuleServices {
   LockService* lockService() const override { return lock.get(); }
   SettingChanges* settingChanges() const override;
   ProxyPresetStore* proxyPresetStore() const override;
+  UnlockGuard* unlockGuard() const override;
   bool IsManagedSetting(std::wstring_view key) const override;
   OpenDialogs& openDialogs() override { return dialogs; }
 
@@ -45,6 +47,8 @@ class ModuleContext final : public ModuleServices {
   // Outlives the store, which asks it for the system proxy.
   std::unique_ptr<SystemProxyLookup> systemProxy;
   std::unique_ptr<CQLMSetting> store;
+  // The count of wrong lock passwords, beside the store's files.
+  std::unique_ptr<UnlockGuesses> guesses;
   // "setting_transfer", over the store.
   std::unique_ptr<transfer::CQLMSettingTransfer> transfer;
   std::unique_ptr<SettingsWindowService> window;

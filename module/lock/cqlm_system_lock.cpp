@@ -9,10 +9,13 @@
 #include "nvcommon/nv_ui_core_operate.h"
 #include "nvcommon/qlm_function.h"
 #include "qlm/events.h"
+#include "services/unlock_guard.h"
 #include "ui/native_window.h"
 #include "ui/runtime.h"
 
 namespace {
+
+constexpr qlm_module::UnlockSecret kSecret = qlm_module::UnlockSecret::kUnlockPassword;
 
 bool IsEmpty(const wchar_t* text) { return text == nullptr || *text == L'\0'; }
 
@@ -59,6 +62,21 @@ int CQLMSystemLock::Lock() {
 }
 
 int CQLMSystemLock::Unlock(const wchar_t* password) {
+  qlm_module::UnlockGuard* guard = services_.unlockGuard();
+  if (IsApplicationLocked() == 0 && !InUICoreMode()) return qlm::kLockOk;
+  // Too soon after a run of wrong passwords, nothing is checked.
+  if (UnlockWait().count() > 0) return qlm::kLockTryLater;
+  const int result = CheckUnlock(password);
+  if (guard != nullptr) guard->CountTry(kSecret, result == qlm::kLockOk);
+  return result;
+}
+
+std::chrono::milliseconds CQLMSystemLock::UnlockWait() {
+  qlm_module::UnlockGuard* guard = services_.unlockGuard();
+  return guard != nullptr ? guard->WaitBeforeTry(kSecret) : std::chrono::milliseconds(0);
+}
+
+int CQLMSystemLock::CheckUnlock(const wchar_t* password) {
   if (InUICoreMode()) {
     const bool wasLocked = IsApplicationLocked() != 0;
     const int result = CNVUICoreOperate::UIUnlockSystem(password != nullptr ? password : L"");

@@ -10,6 +10,7 @@
 // Threads: UI thread only; no locks.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,11 +62,17 @@ class CQLMSystemLock final : public qlm::IQLMSystemLock {
   CDlgQLMSystemUnlock* unlockWindow() const { return unlockWindow_; }
   const RegisteredWindows& registeredWindows() const { return windows_; }
 
+  // How long the next Unlock must wait after a run of wrong passwords
+  // (services/unlock_guard.h); zero when it is heard now.
+  std::chrono::milliseconds UnlockWait();
+
   // From the unlock dialogs, as each one is destroyed: forgets it.
   void OnUnlockDialogGone(CDlgQLMSystemUnlock* dialog);
 
  private:
   bool InUICoreMode() const;
+  // Unlock without the guard: 0, or what refused the password.
+  int CheckUnlock(const wchar_t* password);
   void Announce(bool locked);
   void BecomeLocked();
   void BecomeUnlocked();

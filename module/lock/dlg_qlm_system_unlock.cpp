@@ -26,6 +26,10 @@ bool CDlgQLMSystemUnlock::AcceptPassword(const std::wstring& password) {
   return lock_ != nullptr && lock_->Unlock(password.c_str()) == qlm::kLockOk;
 }
 
+std::chrono::milliseconds CDlgQLMSystemUnlock::WaitBeforeTry() {
+  return lock_ != nullptr ? lock_->UnlockWait() : std::chrono::milliseconds(0);
+}
+
 void CDlgQLMSystemUnlock::Close(int result) {
   if (selfReleasing_) {
     // Deletes this object: nothing may follow.

@@ -1,7 +1,8 @@
 // The unlock dialog of a locked client (template 129): a correct password
 // unlocks through the lock service. Shown modeless by ShowUnlockWindow, where
 // it owns itself and goes when its window is destroyed, or run modally by
-// ShowUnlockDialog. Failed attempts are not counted. UI thread only.
+// ShowUnlockDialog. Wrong passwords are counted by the lock service (each
+// try waits once five in a row were wrong). UI thread only.
 #pragma once
 
 #include "dialogs/unlock_template.h"
@@ -26,6 +27,7 @@ class CDlgQLMSystemUnlock final : public CUnlockDialog {
 
  protected:
   bool AcceptPassword(const std::wstring& password) override;
+  std::chrono::milliseconds WaitBeforeTry() override;
   void Close(int result) override;
 
  private:

@@ -20,6 +20,7 @@ namespace qlm_module {
 class LockService;
 class SettingChanges;
 class ProxyPresetStore;
+class UnlockGuard;
 
 // Dialogs that a second request must find instead of opening another.
 struct OpenDialogs {
@@ -39,6 +40,9 @@ class ModuleServices {
   // The store's proxy preset; null without a store (or in a view that
   // offers none).
   virtual ProxyPresetStore* proxyPresetStore() const { return nullptr; }
+  // The count of wrong lock passwords; null in a view that keeps none, and
+  // every try is then heard at once.
+  virtual UnlockGuard* unlockGuard() const { return nullptr; }
   // Whether `key` is centrally managed; false without a store.
   virtual bool IsManagedSetting(std::wstring_view key) const = 0;
   virtual OpenDialogs& openDialogs() = 0;

@@ -70,9 +70,17 @@ common::Status AppSettingsFile::Save(const SettingMap& settings, const ChangedKe
     }
   }
   if (status.ok()) {
-    const SettingMap merged = MergedOverStored(doc, kAppSection, settings, changed);
+    const SettingMap merged = MergedOverStored(EntriesOf(doc, kAppSection), settings, changed);
     SetSettingEntries(doc, kAppSection, merged);
-    status = doc.Save(path_, fileSystem_);
+    std::string text;
+    status = doc.Serialize(text);
+    // What killed saves left is swept at the first save, not at every one.
+    if (status.ok()) {
+      status = common::WriteFileAtomically(
+          fileSystem_, CStrConv::unicode_2_utf8(path_), text, 0600,
+          swept_ ? common::LeftoverSweep::kSkip : common::LeftoverSweep::kSweep);
+    }
+    if (status.ok()) swept_ = true;
   }
   if (!status.ok()) {
     QLMFunction::WriteLogFormat(L"Save application setting error: %s", status.ToString());

@@ -46,4 +46,5 @@ class AppSettingsFile {
  private:
   common::FileSystem& fileSystem_;
   std::wstring path_;
+  bool swept_ = false;  // of the temporary files that killed saves left
 };

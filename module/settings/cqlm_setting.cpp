@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/xml_characters.h"
+#include "nvcommon/client_log.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
 #include "qlm/events.h"
@@ -101,6 +102,8 @@ int CQLMSetting::SetAppConfig(const wchar_t* key, const wchar_t* value, int) {
   if (!Storable(L"SetAppConfig", key, value)) return qlm::kSettingNotStorable;
   auto it = appSettings_.find(key);
   if (it != appSettings_.end() && it->second == value) return 0;
+  // The lines of the change, its events and its save go out together.
+  nvcommon::LogBatch lines;
   // Copies: the map may change while the host handles the events.
   std::wstring name(key);
   std::wstring text(value);
@@ -125,6 +128,7 @@ int CQLMSetting::GetUserConfig(const wchar_t* key, wchar_t* buffer, int size,
 int CQLMSetting::SetUserConfig(const wchar_t* key, const wchar_t* value, int) {
   if (!UserLoaded()) return -1;
   if (key == nullptr || value == nullptr) return 0;
+  nvcommon::LogBatch lines;
   if (!Storable(L"SetUserConfig", key, value)) return qlm::kSettingNotStorable;
   QLMFunction::WriteLogFormat(1, L"SetUserConfig %s : %s", key,
                               nvcommon::IsPasswordKey(key) ? L"" : value);

@@ -186,12 +186,13 @@ class CQLMSetting final : public qlm::IQLMSetting,
   common::Status SaveUserSettings();
   bool LoadUserFile();
   bool LoadUserRegistry();
-  // `doc`: the user's settings as SaveUserSettings built them for both copies.
-  common::Status SaveUserFile(const CMarkup& doc);
-  bool SaveUserRegistry(const CMarkup& doc);
+  // `document`: the user's settings as SaveUserSettings composed them for
+  // both copies; none when they could not be.
+  common::Status SaveUserFile(const UserSettingsKey& key, std::string_view document);
+  bool SaveUserRegistry(std::optional<std::string_view> document);
   // Why there can be no registry copy now, if there cannot.
   std::optional<UserSettingsError> RegistryCopyRefusal() const;
-  void TakeUserEntries(const CMarkup& doc, std::wstring_view logFormat);
+  void TakeUserEntries(const SettingMap& stored, std::wstring_view logFormat);
   std::optional<UserSettingsKey> MakeUserKey();
   // The user-settings key, made once per login and reused by every save;
   // nullopt (and tried again next time) while the shared library cannot make it.
@@ -210,6 +211,8 @@ class CQLMSetting final : public qlm::IQLMSetting,
 
   std::wstring userDataDirectory_;
   std::wstring userFilePath_;
+  // The short id of the logged-in user, whom the user file is sealed for.
+  std::string userOwner_;
   SettingMap appSettings_;
   SettingMap userSettings_;
   ChangedKeys appChanged_;

@@ -2,6 +2,7 @@
 // changed, all or nothing, the events after the save.
 #include <algorithm>
 
+#include "nvcommon/client_log.h"
 #include "nvcommon/setting_catalogue.h"
 #include "qlm/events.h"
 #include "settings/cqlm_setting.h"
@@ -63,6 +64,7 @@ bool CQLMSetting::CommitChangesTogether() { return Commit(/*together=*/true); }
 
 bool CQLMSetting::Commit(bool together) {
   if (changesDepth_ == 0 || --changesDepth_ > 0) return true;
+  nvcommon::LogBatch lines;
   const bool both = appBefore_.touched && userBefore_.touched;
   AppSettingsFile::Snapshot appFileBefore;
   if (together && both) appFileBefore = appFile_.TakeSnapshot();

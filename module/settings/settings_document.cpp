@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "common/common_func.h"
+#include "common/entry_document.h"
 #include "common/markup.h"
+#include "common/str_conv.h"
 
 const wchar_t* const kNewSettingsDocument =
     L"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<Settings>\r\n</Settings>";
@@ -22,19 +24,56 @@ void SetSettingEntries(CMarkup& doc, const wchar_t* section, const SettingMap& s
   CommonFunc::SetEntries(doc, section, entries);
 }
 
-SettingMap MergedOverStored(const CMarkup& stored, const wchar_t* section,
-                            const SettingMap& settings, const ChangedKeys& changed) {
-  SettingMap merged;
-  merged.reserve(settings.size());
-  for (const auto& [key, value] : settings) {
-    std::wstring onDisk;
-    if (!changed.contains(key) && CommonFunc::FindEntry(stored, section, key, onDisk)) {
-      merged.emplace(key, std::move(onDisk));
-    } else {
-      merged.emplace(key, value);
+SettingMap EntriesOf(const CMarkup& doc, const wchar_t* section) {
+  SettingMap entries;
+  pugi::xml_node root = doc.Document().document_element();
+  if (!root || std::strcmp(root.name(), "Settings") != 0) return entries;
+  pugi::xml_node sectionNode = root.child(CStrConv::unicode_2_utf8(section).c_str());
+  for (pugi::xml_node entry : sectionNode.children("Entry")) {
+    for (pugi::xml_attribute attribute : entry.attributes()) {
+      if (std::strcmp(attribute.name(), "name") != 0) continue;
+      std::wstring key = CStrConv::utf8_2_unicode(attribute.value());
+      if (!entries.contains(key))
+        entries.emplace(std::move(key), CStrConv::utf8_2_unicode(entry.text().get()));
     }
   }
+  return entries;
+}
+
+StoredEntries::~StoredEntries() {
+  for (auto& [key, value] : values) common::SecureWipe(value);
+}
+
+namespace {
+
+// The value a save writes for `key`: the file's, unless this process
+// changed it or the file lacks it.
+const std::wstring& MergedValue(const std::wstring& key, const std::wstring& value,
+                                const SettingMap& stored, const ChangedKeys& changed) {
+  if (changed.contains(key)) return value;
+  auto onDisk = stored.find(std::wstring_view(key));
+  return onDisk != stored.end() ? onDisk->second : value;
+}
+
+}  // namespace
+
+SettingMap MergedOverStored(const SettingMap& stored, const SettingMap& settings,
+                            const ChangedKeys& changed) {
+  SettingMap merged;
+  merged.reserve(settings.size());
+  for (const auto& [key, value] : settings)
+    merged.emplace(key, MergedValue(key, value, stored, changed));
   return merged;
+}
+
+common::Status ComposeMergedDocument(const wchar_t* section, const SettingMap& settings,
+                                     const SettingMap& stored, const ChangedKeys& changed,
+                                     common::SecretBytes& text) {
+  std::vector<CommonFunc::EntryText> entries;
+  entries.reserve(settings.size());
+  for (const auto& [key, value] : settings)
+    entries.emplace_back(&key, &MergedValue(key, value, stored, changed));
+  return CommonFunc::ComposeEntryDocument(CStrConv::unicode_2_utf8(section).c_str(), entries, text);
 }
 
 bool MustBeLeftAlone(const common::Status& read) {

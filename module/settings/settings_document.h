@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/secure_wipe.h"
 #include "common/status.h"
 #include "settings/setting_map.h"
 
@@ -30,11 +31,31 @@ void StartNewSettingsDocument(CMarkup& doc);
 // map's order, as CommonFunc::SetEntry does one at a time.
 void SetSettingEntries(CMarkup& doc, const wchar_t* section, const SettingMap& settings);
 
-// `settings` merged over what `stored` (the file as another process may
-// have saved it since) holds in `section`: the value in memory for a key in
-// `changed` or absent from the file, the file's value for every other key.
-SettingMap MergedOverStored(const CMarkup& stored, const wchar_t* section,
-                            const SettingMap& settings, const ChangedKeys& changed);
+// The entries of `section` of `doc`, read once: each key with the value
+// CommonFunc::FindEntry finds for it (the first entry that names it).
+SettingMap EntriesOf(const CMarkup& doc, const wchar_t* section);
+
+// Entries read from a stored copy of the user's settings: the values are
+// secrets, wiped when the entries go.
+struct StoredEntries {
+  StoredEntries() = default;
+  StoredEntries(const StoredEntries&) = delete;
+  StoredEntries& operator=(const StoredEntries&) = delete;
+  ~StoredEntries();
+  SettingMap values;
+};
+
+// `settings` merged over `stored` (the file as another process may have
+// saved it since): the value in memory for a key in `changed` or absent
+// from the file, the file's value for every other key.
+SettingMap MergedOverStored(const SettingMap& stored, const SettingMap& settings,
+                            const ChangedKeys& changed);
+
+// The text of a new document whose `section` holds `settings` merged over
+// `stored` as MergedOverStored merges them, in the order of `settings`.
+common::Status ComposeMergedDocument(const wchar_t* section, const SettingMap& settings,
+                                     const SettingMap& stored, const ChangedKeys& changed,
+                                     common::SecretBytes& text);
 
 // What a file that cannot be read tells its reader to do: a file that the
 // rights refuse, or something that is no file, is not ours to move aside or

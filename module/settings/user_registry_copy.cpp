@@ -1,11 +1,13 @@
 #include "settings/user_registry_copy.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/blowfish.h"
 #include "common/markup.h"
 #include "common/str_conv.h"
 #include "nvcommon/edition_mode.h"
+#include "settings/settings_document.h"
 #include "settings/unreadable_file.h"
 #include "settings/user_settings_error.h"
 #include "settings/user_settings_key.h"
@@ -28,8 +30,10 @@ void CollapseDoubledSeparators(std::string& path) {
 }  // namespace
 
 std::string EncipherToHex(std::string_view plain, const UserSettingsKey& key) {
-  std::vector<unsigned char> bytes(plain.begin(), plain.end());
-  bytes.resize((bytes.size() + kBlock - 1) / kBlock * kBlock, 0);
+  // Sized once, so that no copy of the plain text is left by a growth: it
+  // is enciphered where it lies.
+  std::vector<unsigned char> bytes((plain.size() + kBlock - 1) / kBlock * kBlock, 0);
+  std::copy(plain.begin(), plain.end(), bytes.begin());
   CBlowFish cipher(key.bytes.data(), key.length);
   cipher.Encrypt(bytes.data(), bytes.size(), 0);
   std::string hex(bytes.size() * 2, '0');
@@ -37,18 +41,22 @@ std::string EncipherToHex(std::string_view plain, const UserSettingsKey& key) {
   return hex;
 }
 
-std::optional<std::string> DecipherFromHex(std::string_view hex, const UserSettingsKey& key) {
+std::optional<common::SecretBytes> DecipherFromHex(std::string_view hex,
+                                                   const UserSettingsKey& key) {
   const std::size_t count = hex.size() / 2;
   if (count == 0 || count % kBlock != 0) return std::nullopt;
-  std::vector<unsigned char> bytes(count);
+  common::SecretBytes bytes(count);
+  unsigned char* data = reinterpret_cast<unsigned char*>(bytes.data());
   for (std::size_t i = 0; i < count; ++i) {
-    if (!CBlowFish::Hex2Char(hex.data() + i * 2, bytes[i])) return std::nullopt;
+    if (!CBlowFish::Hex2Char(hex.data() + i * 2, data[i])) return std::nullopt;
   }
   CBlowFish cipher(key.bytes.data(), key.length);
-  if (!cipher.Decrypt(bytes.data(), bytes.size(), 0)) return std::nullopt;
-  std::string plain(bytes.begin(), bytes.end());
-  if (std::size_t end = plain.find('\0'); end != std::string::npos) plain.resize(end);
-  return plain;
+  if (!cipher.Decrypt(data, bytes.size(), 0)) return std::nullopt;
+  if (auto end = std::find(bytes.begin(), bytes.end(), '\0'); end != bytes.end()) {
+    common::WipeMemory(&*end, static_cast<std::size_t>(bytes.end() - end));
+    bytes.erase(end, bytes.end());
+  }
+  return bytes;
 }
 
 std::optional<std::string> FormatUserRegistryPath(int mode, std::string_view corporateSuffix,
@@ -95,20 +103,22 @@ bool UserRegistryCopy::Save(const std::string& path, std::string_view document,
     LogSaveError(UserSettingsError::kRegistryKeyNotCreated);
     return false;
   }
-  if (!written->SetString(kUserRegistryValueName, hex).ok()) {
+  const common::LeftoverSweep sweep =
+      swept_ == path ? common::LeftoverSweep::kSkip : common::LeftoverSweep::kSweep;
+  if (!written->SetString(kUserRegistryValueName, hex, sweep).ok()) {
     LogSaveError(UserSettingsError::kRegistryValueNotWritten);
     return false;
   }
-  std::optional<os::RegistryKey> reopened = hive_.OpenKey(path);
-  std::string stored;
-  if (!reopened || !reopened->QueryString(kUserRegistryValueName, stored).ok() ||
-      stored.size() >= kUserRegistryValueRoom || stored != hex) {
-    LogSaveError(UserSettingsError::kRegistryCheckFailed);
-  }
+  swept_ = path;
+  // The value is replaced whole and synced, so what is stored is `hex`: the
+  // check after writing needs no second read, only whether a reader's
+  // buffer takes it.
+  if (hex.size() >= kUserRegistryValueRoom) LogSaveError(UserSettingsError::kRegistryCheckFailed);
   return true;
 }
 
-bool UserRegistryCopy::Load(const std::string& path, const UserSettingsKey& key, CMarkup& doc) {
+bool UserRegistryCopy::Load(const std::string& path, const UserSettingsKey& key,
+                            SettingMap& entries) {
   std::optional<os::RegistryKey> opened = hive_.OpenKey(path);
   if (!opened) {
     LogLoadError(UserSettingsError::kRegistryKeyNotOpened);
@@ -120,16 +130,18 @@ bool UserRegistryCopy::Load(const std::string& path, const UserSettingsKey& key,
     LogLoadError(UserSettingsError::kRegistryValueNotRead);
     return false;
   }
-  std::optional<std::string> plain = DecipherFromHex(stored, key);
+  std::optional<common::SecretBytes> plain = DecipherFromHex(stored, key);
   if (!plain) {
     LogLoadError(UserSettingsError::kRegistryValueMalformed);
     MoveAside(*opened);
     return false;
   }
-  if (!doc.SetDoc(CStrConv::utf8_2_unicode(*plain))) {
+  CMarkup doc;
+  if (!doc.TakeDoc(std::move(*plain))) {
     LogLoadError(UserSettingsError::kRegistryDocumentMalformed);
     MoveAside(*opened);
     return false;
   }
+  entries = EntriesOf(doc, kUserSection);
   return true;
 }

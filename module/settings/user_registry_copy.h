@@ -9,9 +9,10 @@
 #include <string_view>
 #include <utility>
 
+#include "common/secure_wipe.h"
 #include "os/registry.h"
+#include "settings/setting_map.h"
 
-class CMarkup;
 struct UserSettingsKey;
 
 inline constexpr const char* kUserRegistryValueName = "Setting";
@@ -20,10 +21,12 @@ inline constexpr std::size_t kUserRegistryValueRoom = 65536;
 
 std::string EncipherToHex(std::string_view plain, const UserSettingsKey& key);
 
-// The plain text before the first zero byte. Nullopt when the text holds no
-// whole byte, not a whole number of 8-byte blocks (a final odd digit is
-// ignored) or something that is not hexadecimal.
-std::optional<std::string> DecipherFromHex(std::string_view hex, const UserSettingsKey& key);
+// The plain text before the first zero byte, in bytes that are wiped when
+// released. Nullopt when the text holds no whole byte, not a whole number
+// of 8-byte blocks (a final odd digit is ignored) or something that is not
+// hexadecimal.
+std::optional<common::SecretBytes> DecipherFromHex(std::string_view hex,
+                                                   const UserSettingsKey& key);
 
 // The key path for edition mode `mode` ("Software\Norvo\Enterprise..." for 0,
 // "...Personal" 1, "...Mini" 2, "Software\RY\Mini..." 21). Nullopt for any
@@ -38,14 +41,17 @@ class UserRegistryCopy {
  public:
   explicit UserRegistryCopy(os::RegistryHive hive) : hive_(std::move(hive)) {}
 
-  // Writes `document` enciphered under key `path`, then reads it back; a
-  // mismatch is only logged, the copy counts as written.
+  // Writes `document` enciphered under key `path`. A copy too long to be
+  // read back is only logged (the check after writing); it counts as
+  // written.
   bool Save(const std::string& path, std::string_view document, const UserSettingsKey& key);
-  // Reads and deciphers the copy under `path` into `doc`.
-  // A copy that is refused as malformed is moved aside.
-  bool Load(const std::string& path, const UserSettingsKey& key, CMarkup& doc);
+  // Reads and deciphers the copy under `path`: the entries of its section
+  // "User" into `entries`. A copy that is refused as malformed is moved aside.
+  bool Load(const std::string& path, const UserSettingsKey& key, SettingMap& entries);
 
  private:
   static void MoveAside(const os::RegistryKey& key);
   os::RegistryHive hive_;
+  // The key whose folder was swept of what killed saves left.
+  std::string swept_;
 };

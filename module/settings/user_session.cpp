@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/fileio.h"
+#include "common/str_conv.h"
 #include "nvcommon/edition_mode.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
@@ -27,6 +28,12 @@ bool CQLMSetting::LogIn() {
   }
   userDataDirectory_ = directory;
   userFilePath_ = userDataDirectory_ + kUserSettingsFileName;
+  // The folder is named by the same id: a file sealed for another user
+  // came from another folder.
+  std::wstring uid;
+  userOwner_ = QLMFunction::QueryMyUID(core(), uid)
+                   ? CStrConv::unicode_2_utf8(QLMFunction::GetShortUID(uid))
+                   : std::string();
   syncSettings_.clear();
   tempSettings_.clear();
   ResetUserSettings();
@@ -59,6 +66,7 @@ void CQLMSetting::LogOut() {
   }
   userDataDirectory_.clear();
   userFilePath_.clear();
+  userOwner_.clear();
 }
 
 void CQLMSetting::Quit() {

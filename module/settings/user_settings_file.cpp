@@ -1,19 +1,77 @@
 #include "settings/user_settings_file.h"
 
+#include <algorithm>
+
+#include "common/file_system.h"
 #include "common/markup.h"
+#include "common/secure_wipe.h"
+#include "common/str_conv.h"
 #include "nvcommon/qlm_function.h"
+#include "nvcommon/settings_file_cipher.h"
 #include "settings/save_lock.h"
 #include "settings/settings_document.h"
 #include "settings/unreadable_file.h"
 #include "settings/user_settings_error.h"
 
-common::Status UserSettingsFile::Read(const std::wstring& path, const UserSettingsKey& key,
-                                      CMarkup& doc) {
-  return QLMFunction::ReadEncryptXML(doc, path, key.bytes.data(), key.length, fileSystem_);
+namespace {
+
+// Beside "Setting.ncfg" once a file of this version was written there: from
+// then on a file of the first version is one that was put there.
+std::string MigrationMarkFor(const std::wstring& path) {
+  const std::string file = CStrConv::unicode_2_utf8(path);
+  const std::size_t slash = file.rfind('/');
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  return file.substr(0, name) + "." + file.substr(name) + ".sealed-for-owner";
 }
 
-bool UserSettingsFile::Load(const std::wstring& path, const UserSettingsKey& key, CMarkup& doc) {
-  const common::Status read = Read(path, key, doc);
+nvcommon::SettingsFileBinding UserFileBinding(std::string_view owner) {
+  return {nvcommon::kUserSettingsFileRole, owner};
+}
+
+}  // namespace
+
+UserSettingsFile::UserSettingsFile(common::FileSystem& fileSystem) : fileSystem_(fileSystem) {}
+
+UserSettingsFile::~UserSettingsFile() = default;
+
+nvcommon::SettingsFileCipher& UserSettingsFile::CipherFor(const UserSettingsKey& key) {
+  if (!cipher_ || !cipherKey_ || cipherKey_->bytes != key.bytes ||
+      cipherKey_->length != key.length) {
+    nvcommon::AesKey fileKey{};
+    std::copy_n(key.bytes.begin(), fileKey.size(), fileKey.begin());
+    cipher_ = std::make_unique<nvcommon::SettingsFileCipher>(fileKey);
+    common::WipeMemory(fileKey.data(), fileKey.size());
+    cipherKey_ = key;
+  }
+  return *cipher_;
+}
+
+common::Status UserSettingsFile::Read(const std::wstring& path, const UserSettingsKey& key,
+                                      std::string_view owner, SettingMap& entries) {
+  if (key.length < static_cast<int>(nvcommon::kAesKeySize))
+    return common::Status::InvalidArgument("no key for the settings file");
+  const std::string file = CStrConv::unicode_2_utf8(path);
+  std::string bytes;
+  if (common::Status read = fileSystem_.ReadFile(file, bytes); !read.ok()) return read;
+  common::SecretBytes plain;
+  const std::optional<nvcommon::SettingsFileForm> form =
+      CipherFor(key).Open(bytes, UserFileBinding(owner), plain);
+  if (!form) return common::Status::Corruption(file + " does not authenticate");
+  if (*form == nvcommon::SettingsFileForm::kFirstVersion &&
+      (marked_ == path || fileSystem_.Exists(MigrationMarkFor(path)))) {
+    return common::Status::Corruption(file + " is of the first version, after the migration");
+  }
+  CMarkup doc;
+  if (!doc.TakeDoc(std::move(plain)))
+    return common::Status::Corruption(file + " holds no well-formed document");
+  if (!IsSettingsDocument(doc)) return common::Status::Corruption("not a settings document");
+  entries = EntriesOf(doc, kUserSection);
+  return common::Status::Ok();
+}
+
+bool UserSettingsFile::Load(const std::wstring& path, const UserSettingsKey& key,
+                            std::string_view owner, SettingMap& entries) {
+  const common::Status read = Read(path, key, owner, entries);
   if (read.ok()) return true;
   if (read.code() == common::StatusCode::kNotFound) {
     LogLoadError(UserSettingsError::kFileMissing);
@@ -33,13 +91,39 @@ void UserSettingsFile::MoveAside(const std::wstring& path) {
 }
 
 common::Status UserSettingsFile::Save(const std::wstring& path, const UserSettingsKey& key,
-                                      const CMarkup& doc) {
-  const common::Status status =
-      QLMFunction::WriteEncryptXML(doc, path, key.bytes.data(), key.length, fileSystem_);
+                                      std::string_view owner, std::string_view document) {
+  common::Status status;
+  std::optional<std::string> sealed;
+  if (key.length < static_cast<int>(nvcommon::kAesKeySize)) {
+    status = common::Status::InvalidArgument("no key for the settings file");
+  } else if (sealed = CipherFor(key).Seal(document, UserFileBinding(owner)); !sealed) {
+    status = common::Status::IoError("no random nonce for the settings file");
+  } else {
+    // What killed saves left is swept at the first save of a session, not
+    // at every one.
+    const common::LeftoverSweep sweep =
+        swept_ == path ? common::LeftoverSweep::kSkip : common::LeftoverSweep::kSweep;
+    status = common::WriteFileAtomically(fileSystem_, CStrConv::unicode_2_utf8(path), *sealed, 0600,
+                                         sweep);
+    if (status.ok()) swept_ = path;
+  }
   if (!status.ok()) {
     LogSaveError(UserSettingsError::kFileNotWritten, status);
     return status;
   }
+  MarkMigrated(path);
   QLMFunction::WriteLog(1, L"Save user setting succeed 1");
   return status;
+}
+
+// A lost mark only lets a file of the first version in once more, so it is
+// not synced.
+void UserSettingsFile::MarkMigrated(const std::wstring& path) {
+  if (marked_ == path) return;
+  const std::string mark = MigrationMarkFor(path);
+  int fd = -1;
+  if (fileSystem_.Exists(mark) ||
+      (fileSystem_.CreateNew(mark, 0600, fd).ok() && fileSystem_.Close(fd).ok())) {
+    marked_ = path;
+  }
 }

@@ -1,36 +1,66 @@
 // "Setting.ncfg": the user's settings document, enciphered with the user
-// key, in the user's data folder. Failures are logged with their codes.
+// key and sealed for its owner (the user's short id) in the user's data
+// folder. Failures are logged with their codes.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/status.h"
+#include "settings/setting_map.h"
 #include "settings/user_settings_key.h"
 
-class CMarkup;
 namespace common {
 class FileLock;
 class FileSystem;
 }  // namespace common
+namespace nvcommon {
+class SettingsFileCipher;
+}
 
 class UserSettingsFile {
  public:
   // `fileSystem` carries the file; it must outlive this object.
-  explicit UserSettingsFile(common::FileSystem& fileSystem) : fileSystem_(fileSystem) {}
+  explicit UserSettingsFile(common::FileSystem& fileSystem);
+  ~UserSettingsFile();
+  UserSettingsFile(const UserSettingsFile&) = delete;
+  UserSettingsFile& operator=(const UserSettingsFile&) = delete;
 
-  // Reads `path` into `doc`. A file that exists but cannot be read is moved
-  // aside: the save after login replaces it, and what it held is kept. One
-  // that the rights refuse, or a folder in its place, is left alone.
-  bool Load(const std::wstring& path, const UserSettingsKey& key, CMarkup& doc);
-  // Reads `path` into `doc` and says why it could not; logs nothing.
-  common::Status Read(const std::wstring& path, const UserSettingsKey& key, CMarkup& doc);
+  // Reads the entries of section "User" of `path` into `entries`. A file
+  // that exists but cannot be read is moved aside: the save after login
+  // replaces it, and what it held is kept. One that the rights refuse, or a
+  // folder in its place, is left alone.
+  bool Load(const std::wstring& path, const UserSettingsKey& key, std::string_view owner,
+            SettingMap& entries);
+  // Reads as Load does and says why it could not; logs nothing, moves
+  // nothing. A file sealed for another owner does not authenticate
+  // (Corruption). A file of the first version, which names no owner, is
+  // taken only until this version has saved the user's file once: after
+  // that, one is a file put there from elsewhere.
+  common::Status Read(const std::wstring& path, const UserSettingsKey& key, std::string_view owner,
+                      SettingMap& entries);
   // Takes the lock of the saves of `path` (see save_lock.h).
   common::Status LockSaves(const std::wstring& path, common::FileLock& lock);
   // Keeps a file that cannot be read under another name (see unreadable_file.h).
   void MoveAside(const std::wstring& path);
-  // Logs the cause of a failure with its code.
-  common::Status Save(const std::wstring& path, const UserSettingsKey& key, const CMarkup& doc);
+  // Writes `document` (the plain text) sealed for `owner`. Logs the cause
+  // of a failure with its code.
+  common::Status Save(const std::wstring& path, const UserSettingsKey& key, std::string_view owner,
+                      std::string_view document);
 
  private:
+  // The cipher of `key`, made once for every read and save under it.
+  nvcommon::SettingsFileCipher& CipherFor(const UserSettingsKey& key);
+  // Records beside `path` that the user's file is in this version's form.
+  void MarkMigrated(const std::wstring& path);
+
   common::FileSystem& fileSystem_;
+  std::optional<UserSettingsKey> cipherKey_;
+  std::unique_ptr<nvcommon::SettingsFileCipher> cipher_;
+  // The file whose mark is known to be there, and whose folder was swept
+  // of what killed saves left.
+  std::wstring marked_;
+  std::wstring swept_;
 };

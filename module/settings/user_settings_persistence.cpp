@@ -5,9 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "common/common_func.h"
 #include "common/file_lock.h"
-#include "common/markup.h"
+#include "common/secure_wipe.h"
 #include "common/str_conv.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
@@ -74,24 +73,24 @@ common::Status CQLMSetting::SaveUserSettings() {
   // lock the user file is not written; the registry copy still is.
   common::FileLock lock;
   common::Status saved = userFile_.LockSaves(userFilePath_, lock);
-  CMarkup stored;
+  StoredEntries stored;
   if (saved.ok()) {
-    const common::Status read = userFile_.Read(userFilePath_, *key, stored);
+    const common::Status read = userFile_.Read(userFilePath_, *key, userOwner_, stored.values);
     if (MustBeLeftAlone(read)) {
       saved = read.Annotated("Setting.ncfg is left alone");
     } else if (!read.ok() && read.code() != common::StatusCode::kNotFound) {
       userFile_.MoveAside(userFilePath_);
     }
   }
-  // Both copies hold the same document: it is built once per save. It is a
-  // new one, so that what no longer belongs to the user's settings (entries
-  // of keys not read back at login) goes.
-  CMarkup doc;
-  StartNewSettingsDocument(doc);
-  SetSettingEntries(doc, kUserSection,
-                    MergedOverStored(stored, kUserSection, userSettings_, userChanged_));
+  // Both copies hold the same text, composed once per save. It is a new
+  // document, so that what no longer belongs to the user's settings
+  // (entries of keys not read back at login) goes.
+  common::SecretBytes document;
+  const common::Status composed =
+      ComposeMergedDocument(kUserSection, userSettings_, stored.values, userChanged_, document);
+  if (saved.ok()) saved = composed;
   if (saved.ok()) {
-    saved = SaveUserFile(doc);
+    saved = SaveUserFile(*key, common::View(document));
     if (saved.ok()) {
       userChanged_.clear();
       QLMFunction::WriteLog(1, L"Save user setting to file succeed");
@@ -99,7 +98,8 @@ common::Status CQLMSetting::SaveUserSettings() {
   } else {
     LogSaveError(UserSettingsError::kFileNotWritten, saved);
   }
-  if (SaveUserRegistry(doc)) QLMFunction::WriteLog(1, L"Save user setting to reg succeed");
+  if (SaveUserRegistry(composed.ok() ? std::optional(common::View(document)) : std::nullopt))
+    QLMFunction::WriteLog(1, L"Save user setting to reg succeed");
   return saved;
 }
 
@@ -110,20 +110,15 @@ bool CQLMSetting::LoadUserFile() {
   }
   std::optional<UserSettingsKey> key = UserKey();
   if (!key) return false;
-  CMarkup doc;
-  if (!userFile_.Load(userFilePath_, *key, doc)) return false;
-  TakeUserEntries(doc, L"Load user setting from file %s : %s");
+  StoredEntries stored;
+  if (!userFile_.Load(userFilePath_, *key, userOwner_, stored.values)) return false;
+  TakeUserEntries(stored.values, L"Load user setting from file %s : %s");
   QLMFunction::WriteLog(L"Load user setting succeed 1");
   return true;
 }
 
-common::Status CQLMSetting::SaveUserFile(const CMarkup& doc) {
-  std::optional<UserSettingsKey> key = UserKey();
-  if (!key) {
-    LogSaveError(UserSettingsError::kKeyNotMade);
-    return common::Status::IoError("the user key cannot be made");
-  }
-  return userFile_.Save(userFilePath_, *key, doc);
+common::Status CQLMSetting::SaveUserFile(const UserSettingsKey& key, std::string_view document) {
+  return userFile_.Save(userFilePath_, key, userOwner_, document);
 }
 
 std::optional<UserSettingsKey> CQLMSetting::MakeUserKey() {
@@ -153,12 +148,11 @@ std::optional<UserSettingsError> CQLMSetting::RegistryCopyRefusal() const {
 
 // The thread's ANSI code page is UTF-8 here, so the document's own UTF-8
 // text is already what the registry copy enciphers.
-bool CQLMSetting::SaveUserRegistry(const CMarkup& doc) {
+bool CQLMSetting::SaveUserRegistry(std::optional<std::string_view> document) {
   if (std::optional<UserSettingsError> refusal = RegistryCopyRefusal()) {
     LogSaveError(*refusal);
     return false;
   }
-  const std::string document = doc.GetDocUtf8();
   std::optional<UserSettingsKey> key = MakeUserKey();
   if (!key) return false;
   std::optional<std::string> path = BuildUserRegistryPath();
@@ -166,7 +160,12 @@ bool CQLMSetting::SaveUserRegistry(const CMarkup& doc) {
     LogSaveError(UserSettingsError::kNoRegistryPathOnSave);
     return false;
   }
-  return registryCopy_.Save(*path, document, *key);
+  if (!document) {
+    // No text could be composed: the copy keeps what it held.
+    LogSaveError(UserSettingsError::kRegistryValueNotWritten);
+    return false;
+  }
+  return registryCopy_.Save(*path, *document, *key);
 }
 
 bool CQLMSetting::LoadUserRegistry() {
@@ -181,21 +180,21 @@ bool CQLMSetting::LoadUserRegistry() {
     LogLoadError(UserSettingsError::kNoRegistryPathOnLoad);
     return false;
   }
-  CMarkup doc;
-  if (!registryCopy_.Load(*path, *key, doc)) return false;
-  TakeUserEntries(doc, L"Load user setting from reg %s : %s");
+  StoredEntries stored;
+  if (!registryCopy_.Load(*path, *key, stored.values)) return false;
+  TakeUserEntries(stored.values, L"Load user setting from reg %s : %s");
   return true;
 }
 
 // Only the user settings proper are read back; extended keys and markers
 // keep what ResetUserSettings gave them.
-void CQLMSetting::TakeUserEntries(const CMarkup& doc, std::wstring_view logFormat) {
+void CQLMSetting::TakeUserEntries(const SettingMap& stored, std::wstring_view logFormat) {
   for (int id = nvcommon::kUserFirstSetting; id < nvcommon::kUserSettingsEnd; ++id) {
     const nvcommon::SettingKey* key = nvcommon::FindUserKey(id);
-    std::wstring value;
-    if (!CommonFunc::FindEntry(doc, kUserSection, key->name, value)) continue;
+    auto found = stored.find(std::wstring_view(key->name));
+    if (found == stored.end()) continue;
     const bool secret = key->kind == nvcommon::SettingKind::kPassword;
-    QLMFunction::WriteLogFormat(1, logFormat, key->name, secret ? std::wstring() : value);
-    userSettings_.insert_or_assign(key->name, std::move(value));
+    QLMFunction::WriteLogFormat(1, logFormat, key->name, secret ? std::wstring() : found->second);
+    userSettings_.insert_or_assign(key->name, found->second);
   }
 }

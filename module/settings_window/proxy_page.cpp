@@ -140,6 +140,7 @@ void CSettingProxyDlg::RefreshFromControls() {
     credentials = false;
   }
   host_ = GetItem(kHostId).GetText();
+  portTyped_ = !GetItem(kPortId).GetText().empty();
   preset_.port = nvcommon::ParseCInteger(GetItem(kPortId).GetText().substr(0, kPortReadLength));
   common::SecureWipe(password_);
   user_ = GetItem(kUserId).GetText();
@@ -160,20 +161,37 @@ std::string CSettingProxyDlg::Refusal() const {
   if (!FitsField(user_)) return "Msg_Proxy_User_Too_Long";
   if (!FitsField(password_)) return "Msg_Proxy_Pwd_Too_Long";
   if (preset_.useProxy == 0 || preset_.type == kProxyTypeSystem) return {};
-  if (host_.empty() || preset_.port < 1 || preset_.port > kHighestPort)
-    return "Msg_Input_Valid_Proxy_Srv";
+  if (host_.empty() || !portTyped_) return "Msg_Input_Valid_Proxy_Srv";
+  if (preset_.port < 1 || preset_.port > kHighestPort) return "Msg_Proxy_Port_Out_Of_Range";
   if (preset_.needAuth != 0 && user_.empty()) return "Msg_Input_Valid_Proxy_Auth_Info";
   return {};
 }
 
-bool CSettingProxyDlg::OnApply() {
-  UpdateData(true);
-  RefreshFromControls();
+bool CSettingProxyDlg::Accepted() {
   if (const std::string refusal = Refusal(); !refusal.empty()) {
     ui::MessageBox(GetWindow(), QLMFunction::GetDefineString(refusal),
                    QLMFunction::GetDefineString("Norvo"), ui::kIconInformation | ui::kButtonsOk);
     return false;
   }
+  // Credentials asked for with no password: sent as they are only when the
+  // user says so.
+  const bool fixed = preset_.type == kTypeHttp || preset_.type == kTypeSocks;
+  if (preset_.useProxy == 0 || !fixed || preset_.needAuth == 0 || !password_.empty()) return true;
+  if (ui::MessageBox(GetWindow(), QLMFunction::GetDefineString("Msg_Proxy_Empty_Password"),
+                     QLMFunction::GetDefineString("Norvo"),
+                     ui::kIconQuestion | ui::kButtonsYesNo) == ui::kResultYes)
+    return true;
+  GetItem(kPasswordId).SetFocus();
+  return false;
+}
+
+bool CSettingProxyDlg::OnApply() {
+  UpdateData(true);
+  RefreshFromControls();
+  // An unchanged empty password was agreed to when it was stored: asked
+  // about again only when the page holds changes.
+  const bool check = IsModified() || !Refusal().empty();
+  if (check && !Accepted()) return false;
   if (qlm_module::ProxyPresetStore* store = services().proxyPresetStore())
     store->SetProxyPreset(preset_);
   if (forceTcpRead_ && LoggedIn())
@@ -183,9 +201,9 @@ bool CSettingProxyDlg::OnApply() {
 
 void CSettingProxyDlg::OnTest() {
   RefreshFromControls();
-  const std::string refusal = Refusal();
-  std::string key = refusal;
-  if (key.empty()) {
+  if (!Accepted()) return;
+  std::string key;
+  {
     proxy::ProxyUnderTest proxy;
     proxy.type = preset_.type;
     proxy.host = host_;

@@ -43,6 +43,10 @@ class CSettingProxyDlg final : public CNVSPropertyPage {
   void EnableFields(bool editing, bool credentials);
   // The first message key that refuses what the page holds, or empty.
   std::string Refusal() const;
+  // Whether what the page holds may be stored or tested: a refusal is shown
+  // (the same way for Apply and Test), and an empty password for a proxy
+  // that needs credentials is sent only when the user agrees.
+  bool Accepted();
   void OnTest();
 
   bool LoggedIn() const;
@@ -52,6 +56,7 @@ class CSettingProxyDlg final : public CNVSPropertyPage {
   std::wstring host_;
   std::wstring user_;
   std::wstring password_;
+  bool portTyped_ = false;
   int forceTcp_ = 0;
   bool forceTcpRead_ = false;
 };

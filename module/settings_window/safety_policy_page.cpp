@@ -225,15 +225,13 @@ void CQLMSystemSetSafetyPolicyPage::OnBlackList() {
 }
 
 void CQLMSystemSetSafetyPolicyPage::OnWhiteListDialog() {
-  CWhiteListSetDlg dialog(core(), GetWindow());
+  // The dialog edits the list as the page shows it (picked contacts not
+  // applied yet included); its changes are the page's, applied with them
+  // or dropped by Cancel.
+  CWhiteListSetDlg dialog(core(), GetWindow(), model_.whiteList);
   dialog.DoModal();
-  // The dialog stored the list itself; the page's other edits stay pending.
-  if (HasStore()) {
-    std::wstring list;
-    QLMFunction::GetUserSetting(core(), UserKey::KSSpecifyUserList, list);
-    model_.whiteList = contacts::SplitWhiteList(list);
-    read_.whiteList = model_.whiteList;
-  }
+  if (dialog.ids() == model_.whiteList) return;
+  model_.whiteList = dialog.ids();
   ShowWhiteList();
   SetModified();
 }
@@ -242,7 +240,9 @@ void CQLMSystemSetSafetyPolicyPage::OnSettingLockClicked() {
   UpdateData(true);
   if (model_.settingLock != 0) {
     if (model_.settingUnlockPassword.empty()) {
-      Notify("Notify_No_Unlock_Password");
+      // The lock needs the settings password (not the unlock password):
+      // said so, then its dialog.
+      Notify("Notify_No_Setting_Password");
       if (!RunSettingPasswordDialog()) {
         model_.settingLock = 0;
         UpdateData(false);

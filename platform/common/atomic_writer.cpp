@@ -65,24 +65,29 @@ std::string TemporaryPrefixFor(const std::string& path) {
 }
 
 Status WriteFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes,
-                           int mode) {
+                           int mode, LeftoverSweep sweep) {
   PathParts parts = Split(path);
   if (parts.name.empty() || parts.name == "." || parts.name == "..")
     return Status::InvalidArgument("not a file path: " + path);
-  if (!fs.IsDirectory(parts.dir)) {
-    Status made = fs.MakeDirectories(parts.dir, 0700);
-    if (!made.ok()) return made;
-  }
-  RemoveLeftovers(fs, parts);
+  if (sweep == LeftoverSweep::kSweep) RemoveLeftovers(fs, parts);
 
   const std::string prefix = TemporaryPrefixFor(path) + std::to_string(::getpid()) + "-";
   std::string temporary;
   int fd = -1;
   Status created;
+  bool folderMade = false;
   // Another thread of this process may be saving the same file right now.
   for (unsigned counter = 0; counter < 1000; ++counter) {
     temporary = prefix + std::to_string(counter);
     created = fs.CreateNew(temporary, mode, fd);
+    // A missing folder is made when the create tells, rather than looked
+    // for before every save.
+    if (created.code() == StatusCode::kNotFound && !folderMade && !fs.IsDirectory(parts.dir)) {
+      folderMade = true;
+      Status made = fs.MakeDirectories(parts.dir, 0700);
+      if (!made.ok()) return made;
+      created = fs.CreateNew(temporary, mode, fd);
+    }
     if (created.ok() || !fs.Exists(temporary)) break;
   }
   if (!created.ok()) return created;

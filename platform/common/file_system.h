@@ -61,11 +61,13 @@ Status ReadRegularFile(const std::string& path, std::string& bytes, FinalLink li
 // old or the new content: a temporary file in the same folder, write, fsync,
 // rename, fsync of the folder. On failure the temporary file is removed and
 // the previous file is intact. Leftover temporary files of `path` from an
-// earlier, killed save are removed first; those of a process (or thread)
-// that is still alive are not. The folder is created (0700) when
-// missing; the file gets `mode`.
+// earlier, killed save are removed first (unless the caller knows it swept
+// them already in this process); those of a process (or thread) that is
+// still alive are not. The folder is created (0700) when missing; the file
+// gets `mode`.
+enum class LeftoverSweep { kSweep, kSkip };
 Status WriteFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes,
-                           int mode = 0600);
+                           int mode = 0600, LeftoverSweep sweep = LeftoverSweep::kSweep);
 
 // The temporary name prefix WriteFileAtomically uses for `path`.
 std::string TemporaryPrefixFor(const std::string& path);

@@ -71,10 +71,8 @@ bool HasOneRootElement(const pugi::xml_document& doc) {
   return elements == 1;
 }
 
-// Leaves `doc` empty unless `bytes` is one well-formed document.
-bool Parse(pugi::xml_document& doc, std::string_view bytes, pugi::xml_encoding encoding) {
-  pugi::xml_parse_result result =
-      doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, encoding);
+// Leaves `doc` empty unless what it parsed is one well-formed document.
+bool Checked(pugi::xml_document& doc, const pugi::xml_parse_result& result) {
   if (!result || !HasOneRootElement(doc) || DepthOf(doc) > CMarkup::kMaxDepth) {
     doc.reset();
     return false;
@@ -90,6 +88,10 @@ bool Parse(pugi::xml_document& doc, std::string_view bytes, pugi::xml_encoding e
     declaration.append_attribute("encoding").set_value("UTF-8");
   }
   return true;
+}
+
+bool Parse(pugi::xml_document& doc, std::string_view bytes, pugi::xml_encoding encoding) {
+  return Checked(doc, doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, encoding));
 }
 
 // Collects the output, stopping at the first chunk that does not fit.
@@ -206,8 +208,9 @@ common::Status CMarkup::LoadFrom(const std::wstring& path, common::FileSystem& f
     doc_.reset();
     return read;
   }
-  if (!Parse(doc_, bytes, pugi::encoding_auto))
-    return common::Status::Corruption(file + " is not a well-formed document");
+  const bool parsed = Parse(doc_, bytes, pugi::encoding_auto);
+  text_ = {};
+  if (!parsed) return common::Status::Corruption(file + " is not a well-formed document");
   return common::Status::Ok();
 }
 
@@ -226,7 +229,21 @@ bool CMarkup::SetDoc(const std::wstring& text) {
   return SetDocUtf8(CStrConv::unicode_2_utf8(text));
 }
 
-bool CMarkup::SetDocUtf8(std::string_view text) { return Parse(doc_, text, pugi::encoding_utf8); }
+bool CMarkup::SetDocUtf8(std::string_view text) {
+  const bool parsed = Parse(doc_, text, pugi::encoding_utf8);
+  text_ = {};
+  return parsed;
+}
+
+bool CMarkup::TakeDoc(common::SecretBytes text) {
+  doc_.reset();
+  text_ = std::move(text);
+  // UTF-8 is the parser's own encoding, so it neither converts nor copies.
+  const bool parsed = Checked(doc_, doc_.load_buffer_inplace(text_.data(), text_.size(),
+                                                             kParseOptions, pugi::encoding_utf8));
+  if (!parsed) text_ = {};
+  return parsed;
+}
 
 std::wstring CMarkup::GetDoc() const { return CStrConv::utf8_2_unicode(GetDocUtf8()); }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/file_system.h"
+#include "common/secure_wipe.h"
 
 class CMarkup {
  public:
@@ -25,6 +26,11 @@ class CMarkup {
   // False when `text` is not well-formed; the document is then empty.
   bool SetDoc(const std::wstring& text);
   bool SetDocUtf8(std::string_view text);
+  // SetDocUtf8 parsing `text` where it lies: the document's text stays in
+  // those bytes, which the document keeps and wipes when it is replaced or
+  // destroyed (no copy of a deciphered document is left to the parser's
+  // own memory).
+  bool TakeDoc(common::SecretBytes text);
   // The document text; empty when Serialize fails.
   std::wstring GetDoc() const;
   std::string GetDocUtf8() const;
@@ -38,5 +44,7 @@ class CMarkup {
   const pugi::xml_document& Document() const { return doc_; }
 
  private:
+  // Declared first so that it outlives the document that points into it.
+  common::SecretBytes text_;
   pugi::xml_document doc_;
 };

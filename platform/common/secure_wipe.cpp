@@ -4,6 +4,10 @@
 
 namespace common {
 
+void WipeMemory(void* data, std::size_t size) {
+  if (data != nullptr && size > 0) OPENSSL_cleanse(data, size);
+}
+
 void SecureWipe(std::wstring& text) {
   OPENSSL_cleanse(text.data(), text.capacity() * sizeof(wchar_t));
   text.clear();
@@ -13,8 +17,6 @@ void SecureWipe(std::string& text) {
   OPENSSL_cleanse(text.data(), text.capacity());
   text.clear();
 }
-
-void SecureWipe(char* data, std::size_t size) { OPENSSL_cleanse(data, size); }
 
 bool ConstantTimeEquals(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;

@@ -2,9 +2,9 @@
 
 #include <utf8.h>
 
-#include <openssl/crypto.h>
-
 #include <iterator>
+
+#include "common/secure_wipe.h"
 
 namespace {
 
@@ -22,23 +22,23 @@ char32_t ScalarOrReplacement(wchar_t c) {
 std::string CStrConv::unicode_2_utf8(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());
-  auto sink = std::back_inserter(out);
-  // Only scalar values reach the unchecked encoder, so nothing can go wrong in it.
-  for (wchar_t c : text) sink = utf8::unchecked::append(ScalarOrReplacement(c), sink);
+  common::AppendUtf8(text, out);
   return out;
 }
 
 std::wstring CStrConv::utf8_2_unicode(std::string_view text) {
-  std::string valid;
+  std::wstring out;
+  out.reserve(text.size());
+  if (utf8::find_invalid(text.begin(), text.end()) == text.end()) {
+    utf8::unchecked::utf8to32(text.begin(), text.end(), std::back_inserter(out));
+    return out;
+  }
+  // The text may be a secret: the repaired copy is wiped when it goes.
+  common::SecretBytes valid;
   valid.reserve(text.size());
   utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid),
                         static_cast<std::uint32_t>(kReplacement));
-  std::wstring out;
-  out.reserve(valid.size());
   utf8::unchecked::utf8to32(valid.begin(), valid.end(), std::back_inserter(out));
-  // The text may be a secret (a password, the command line's visit code);
-  // the caller's own copies are the caller's to wipe.
-  OPENSSL_cleanse(valid.data(), valid.capacity());
   return out;
 }
 

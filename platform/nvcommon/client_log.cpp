@@ -1,18 +1,15 @@
 // The client log: one line per call, appended with a single write() so that
 // lines of several threads or processes never interleave, and in the file
-// (not in a buffer of ours) when the call returns.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+// (not in a buffer of ours) when the call returns, or, in a batch, when the
+// batch closes.
 #include <cstdio>
 #include <ctime>
+#include <new>
 #include <string>
 
-#include "common/file_system.h"
-#include "common/foreign_folder.h"
 #include "common/str_conv.h"
+#include "nvcommon/client_log.h"
+#include "nvcommon/log_file.h"
 #include "nvcommon/qlm_function.h"
 #include "os/environment.h"
 
@@ -71,64 +68,23 @@ std::wstring OneLine(std::wstring_view text) {
   return line;
 }
 
-// Appends only to a regular file of that name: a link planted there would
-// make a privileged run write into whatever it points to, and a FIFO would
-// block the caller. A new log gets 0600 whatever the umask; root opens it
-// through its folder, never a link, and gives a new one to the folder's
-// owner (foreign_folder.h).
-int OpenForAppend(const std::string& path) {
-  constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-  common::OpenedFolder folder;
-  const bool asRoot = common::RunsAsRoot();
-  if (asRoot) {
-    const common::Status opened = common::OpenedFolder::OpenParentOf(path, folder);
-    if (!opened.ok()) {
-      errno = opened.code() == common::StatusCode::kNotFound ? ENOENT : EINVAL;
-      return -1;
-    }
-  }
-  const std::string name = asRoot ? common::LastComponent(path) : path;
-  const int at = asRoot ? folder.fd() : AT_FDCWD;
-  int fd = ::openat(at, name.c_str(), kFlags);
-  if (fd < 0 && errno == ENOENT) {
-    fd = ::openat(at, name.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
-    if (fd >= 0) {
-      (void)::fchmod(fd, 0600);
-      (void)folder.GiveToOwner(fd);
-    } else if (errno == EEXIST) {
-      // Another process made it in between: append to theirs.
-      fd = ::openat(at, name.c_str(), kFlags);
-    }
-  }
-  if (fd < 0) return -1;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  return fd;
+// The process's log, never destroyed: a line logged while the process exits
+// (or the library is unloaded) still has somewhere to go. Unloading closes
+// its file (below).
+nvcommon::LogFile& ProcessLog() {
+  alignas(nvcommon::LogFile) static unsigned char storage[sizeof(nvcommon::LogFile)];
+  static nvcommon::LogFile* const log =
+      new (storage) nvcommon::LogFile(nvcommon::RealLogFileSystem());
+  return *log;
 }
 
-void AppendLine(const std::string& path, const std::string& line) {
-  int fd = OpenForAppend(path);
-  if (fd < 0 && errno == ENOENT) {
-    const std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0) {
-      (void)common::RealFileSystem().MakeDirectories(path.substr(0, slash + 1), 0700);
-      fd = OpenForAppend(path);
-    }
-  }
-  if (fd < 0) return;  // a log that cannot be written must not stop the caller
-  std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t written = ::write(fd, line.data() + done, line.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    done += static_cast<std::size_t>(written);
-  }
-  ::close(fd);
-}
+[[gnu::destructor]] void CloseProcessLog() { ProcessLog().Close(); }
+
+void AppendLines(std::string_view lines) { ProcessLog().Append(os::LogFilePath(), lines); }
+
+constexpr std::size_t kLargestBatch = 64 * 1024;
+
+thread_local nvcommon::LogBatch* openBatch = nullptr;
 
 }  // namespace
 
@@ -137,7 +93,42 @@ void WriteLog(std::wstring_view text) { WriteLog(0, text); }
 void WriteLog(int level, std::wstring_view text) {
   const std::string line = Timestamp() + " " + std::to_string(level) + " " +
                            CStrConv::unicode_2_utf8(OneLine(text)) + "\n";
-  AppendLine(os::LogFilePath(), line);
+  if (nvcommon::LogBatch* batch = nvcommon::LogBatch::Open()) {
+    batch->Add(line);
+  } else {
+    AppendLines(line);
+  }
 }
 
 }  // namespace QLMFunction
+
+namespace nvcommon {
+
+LogBatch::LogBatch() : outer_(QLMFunction::openBatch) {
+  if (outer_ == nullptr) QLMFunction::openBatch = this;
+}
+
+LogBatch::~LogBatch() {
+  if (outer_ != nullptr) return;
+  QLMFunction::openBatch = nullptr;
+  Write();
+}
+
+void InstallLogFileSystem(LogFileSystem* files) {
+  QLMFunction::ProcessLog().UseFileSystem(files != nullptr ? *files : RealLogFileSystem());
+}
+
+LogBatch* LogBatch::Open() { return QLMFunction::openBatch; }
+
+void LogBatch::Add(std::string_view line) {
+  lines_ += line;
+  if (lines_.size() >= QLMFunction::kLargestBatch) Write();
+}
+
+void LogBatch::Write() {
+  if (lines_.empty()) return;
+  QLMFunction::AppendLines(lines_);
+  lines_.clear();
+}
+
+}  // namespace nvcommon

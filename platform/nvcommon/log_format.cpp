@@ -14,6 +14,19 @@ std::size_t ArgumentDirectiveLength(std::wstring_view format, std::size_t at) {
   return 0;
 }
 
+// A value of the log is cut after this many characters, with its length
+// noted: a long block list at every write and login would bury the rest.
+constexpr std::size_t kLongestLoggedValue = 256;
+
+void AppendValue(std::wstring& line, const std::wstring& value) {
+  if (value.size() <= kLongestLoggedValue) {
+    line += value;
+    return;
+  }
+  line.append(value, 0, kLongestLoggedValue);
+  line += L"... (" + std::to_wstring(value.size()) + L" characters)";
+}
+
 }  // namespace
 
 LogArg::LogArg(const std::string& text) : text_(CStrConv::utf8_2_unicode(text)) {}
@@ -39,7 +52,7 @@ std::wstring FormatLogLine(std::wstring_view format, std::initializer_list<LogAr
       line += format[at++];  // not a directive: the text as it stands
       continue;
     }
-    if (next != args.end()) line += (next++)->text();
+    if (next != args.end()) AppendValue(line, (next++)->text());
     at += length;
   }
   return line;

@@ -1,7 +1,8 @@
 // The log line formatter behind WriteLogFormat: %s takes text, %d an
 // integer, %% a percent sign. A missing argument leaves the directive out;
-// an argument of the wrong kind is written as it is. Never reads past the
-// arguments given, unlike a C variadic format.
+// an argument of the wrong kind is written as it is. An argument longer than
+// 256 characters is cut there, followed by "... (N characters)". Never reads
+// past the arguments given, unlike a C variadic format.
 #pragma once
 
 #include <initializer_list>

@@ -12,6 +12,9 @@
 #include "qlm/app_core.h"
 
 class CMarkup;
+namespace nvcommon {
+struct SettingsFileBinding;
+}
 namespace common {
 class FileSystem;
 }
@@ -91,24 +94,30 @@ bool Decrypt(const std::wstring& text, unsigned short key, std::wstring& result)
 // set to the bytes produced). False when the room is too small.
 bool MakeEncryptKey(const char* seed, int seedLength, int keyLength, unsigned char* out,
                     int& length);
-// The enciphered settings file: authenticated (AES-128-GCM), atomic, 0600.
+// The enciphered settings file: authenticated (AES-128-GCM) for `binding`
+// (its role and owner), atomic, 0600. Loading also takes a file of the
+// first version, which names no owner.
 bool SaveXMLEncrypt(const CMarkup& doc, const std::wstring& path, const unsigned char* key,
-                    int keyLength);
-bool LoadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char* key,
-                    int keyLength);
+                    int keyLength, const nvcommon::SettingsFileBinding& binding);
+bool LoadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char* key, int keyLength,
+                    const nvcommon::SettingsFileBinding& binding);
 // The same through `fs`, so that a caller's file system carries the file.
 bool SaveXMLEncrypt(const CMarkup& doc, const std::wstring& path, const unsigned char* key,
-                    int keyLength, common::FileSystem& fs);
-bool LoadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char* key, int keyLength,
+                    int keyLength, const nvcommon::SettingsFileBinding& binding,
                     common::FileSystem& fs);
+bool LoadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char* key, int keyLength,
+                    const nvcommon::SettingsFileBinding& binding, common::FileSystem& fs);
 // LoadEncryptXML telling why: the read's own failure (NotFound,
 // PermissionDenied, NotAFile, ...), or Corruption when the bytes do not
 // authenticate or hold no document; InvalidArgument for a short key.
 common::Status ReadEncryptXML(CMarkup& doc, const std::wstring& path, const unsigned char* key,
-                              int keyLength, common::FileSystem& fs);
+                              int keyLength, const nvcommon::SettingsFileBinding& binding,
+                              common::FileSystem& fs);
 // SaveXMLEncrypt telling why it failed.
 common::Status WriteEncryptXML(const CMarkup& doc, const std::wstring& path,
-                               const unsigned char* key, int keyLength, common::FileSystem& fs);
+                               const unsigned char* key, int keyLength,
+                               const nvcommon::SettingsFileBinding& binding,
+                               common::FileSystem& fs);
 // The launch parameter cipher: lower-case hex of nonce, ciphertext and tag
 // under LaunchParamKey. Anything else deciphers to the empty text.
 std::string NVDecrypt(std::string_view hex, int reserved = 0);

@@ -1,6 +1,5 @@
 #include "nvcommon/setting_catalogue.h"
 
-#include <charconv>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -135,16 +134,15 @@ constexpr SettingKey kUserSettingKeys[] = {
 static_assert(std::size(kAppSettingKeys) == kAppKeyCount);
 static_assert(std::size(kUserSettingKeys) == kUserKeyCount);
 
+// Decimal text as the store's readers take it: an optional minus sign and
+// at most 19 digits (a 64-bit number).
 bool IsWholeNumber(std::wstring_view text) {
-  if (text.empty() || text.size() > 11) return false;
-  std::string digits;
+  if (!text.empty() && text.front() == L'-') text.remove_prefix(1);
+  if (text.empty() || text.size() > 19) return false;
   for (wchar_t c : text) {
-    if ((c < L'0' || c > L'9') && c != L'-') return false;
-    digits += static_cast<char>(c);
+    if (c < L'0' || c > L'9') return false;
   }
-  int number = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  return error == std::errc() && end == digits.data() + digits.size();
+  return true;
 }
 
 const SettingKey* FindIn(std::span<const SettingKey> keys, int id) {

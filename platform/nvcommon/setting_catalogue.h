@@ -46,8 +46,8 @@ const SettingKey* FindKeyByName(std::wstring_view name, SettingFamily family);
 // Whether `name` is a key of the password kind in either family.
 bool IsPasswordKey(std::wstring_view name);
 
-// Whether `value` is written as `kind` writes it: integer, decimal text
-// within int ("-" first for a negative one); rectangle, four of them
+// Whether `value` is written as `kind` writes it: integer, decimal text of
+// at most 19 digits ("-" first for a negative one); rectangle, four of them
 // separated by commas; mode, two digits that are each 0 or 1. Any text is
 // of the other kinds.
 bool IsValueOfKind(SettingKind kind, std::wstring_view value);

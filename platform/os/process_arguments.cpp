@@ -56,7 +56,7 @@ bool EraseArgumentText(std::span<char> memory, std::string_view text, std::size_
   if (text.empty() || keep > text.size()) return false;
   const auto found = std::search(memory.begin(), memory.end(), text.begin(), text.end());
   if (found == memory.end()) return false;
-  common::SecureWipe(&*found + keep, text.size() - keep);
+  common::WipeMemory(&*found + keep, text.size() - keep);
   return true;
 }
 

@@ -58,11 +58,12 @@ std::optional<std::string> EscapeRegistryName(std::string_view name) {
   return escaped;
 }
 
-common::Status RegistryKey::SetString(std::string_view name, std::string_view data) const {
+common::Status RegistryKey::SetString(std::string_view name, std::string_view data,
+                                      common::LeftoverSweep sweep) const {
   std::optional<std::string> file = EscapeRegistryName(name);
   if (!file) return common::Status::InvalidArgument("refused value name");
   return common::WriteFileAtomically(*fs_, folder_ + "/" + *file + std::string(kValueSuffix), data,
-                                     0600);
+                                     0600, sweep);
 }
 
 std::optional<std::string> RegistryKey::ValueFile(std::string_view name) const {

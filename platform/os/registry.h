@@ -20,8 +20,10 @@ namespace os {
 class RegistryKey {
  public:
   RegistryKey(common::FileSystem& fs, std::string folder) : fs_(&fs), folder_(std::move(folder)) {}
-  // A string value (REG_SZ), stored without a terminator.
-  common::Status SetString(std::string_view name, std::string_view data) const;
+  // A string value (REG_SZ), stored without a terminator. `sweep` as for
+  // common::WriteFileAtomically.
+  common::Status SetString(std::string_view name, std::string_view data,
+                           common::LeftoverSweep sweep = common::LeftoverSweep::kSweep) const;
   // The stored bytes; NotFound when there is no such value.
   common::Status QueryString(std::string_view name, std::string& data) const;
   const std::string& folder() const { return folder_; }

@@ -101,7 +101,7 @@ bool Edit::WipeText() {
   // Text of the program's own (a literal) is not on the heap: only an
   // allocated buffer can be, and need be, overwritten.
   if (!text.isEmpty() && text.data_ptr().isMutable()) {
-    common::SecureWipe(reinterpret_cast<char*>(const_cast<QChar*>(text.constData())),
+    common::WipeMemory(const_cast<QChar*>(text.constData()),
                        static_cast<std::size_t>(text.size()) * sizeof(QChar));
   }
   line->clear();

@@ -66,8 +66,11 @@ TEST_F(BlackListSetDlgTest, RefusedEntriesKeepTheTextSelectedAndFocused) {
   };
   const Case cases[] = {{L"", "Input_Valid_UID"},
                         {L"   ", "Input_Valid_UID"},
-                        {L"1003,1004", "Input_Valid_UID"},
-                        {L"1002", "User_Already_In_Black_List"}};
+                        {L" \t\u3000", "Input_Valid_UID"},
+                        {L"1003,1004", "Input_UID_No_Comma"},
+                        {L" ,1003", "Input_UID_No_Comma"},
+                        {L"1002", "User_Already_In_Black_List"},
+                        {L"  1002  ", "User_Already_In_Black_List"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "typed \"" << c.typed << "\"");
     const std::size_t shown = Messages().size();

@@ -88,6 +88,25 @@ TEST_F(WhiteListSetDlgTest, EveryChangeIsWrittenAtOnce) {
   EXPECT_EQ(Stored(), L"007,1004");
 }
 
+TEST_F(WhiteListSetDlgTest, ATypedIdIsStoredWithoutTheSpacesAroundIt) {
+  SetUser(UserKey::KSSpecifyUserList, L"1002");
+  Open([this](ui::Dialog& dialog) {
+    Type(dialog, kEntry, L"  1234  ");
+    Click(dialog, kAdd);
+    EXPECT_EQ(Stored(), L"1002,1234");
+    for (const wchar_t* again : {L"1234", L"\u30001002 "}) {
+      Type(dialog, kEntry, again);
+      Click(dialog, kAdd);
+      EXPECT_EQ(Messages().back(), Text("User_Already_In_White_List"));
+    }
+    Type(dialog, kEntry, L"12,34");
+    Click(dialog, kAdd);
+    EXPECT_EQ(Messages().back(), Text("Input_UID_No_Comma"));
+    Click(dialog, ui::kIdCancel);
+  });
+  EXPECT_EQ(Stored(), L"1002,1234");
+}
+
 TEST_F(WhiteListSetDlgTest, IdsKeepTheirTextWhenAnotherIsRemoved) {
   SetUser(UserKey::KSSpecifyUserList, L"007,alice,501@norvo.example,12345678901,1002");
   Open([](ui::Dialog& dialog) {

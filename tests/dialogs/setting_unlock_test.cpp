@@ -3,14 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/file_system.h"
 #include "dialogs/dlg_qlm_setting_unlock.h"
 #include "frame/module_context.h"
 #include "nvcommon/fake_setting_store.h"
 #include "nvcommon/resource_strings.h"
 #include "qlm/services.h"
+#include "settings/unlock_guesses.h"
 #include "support/fake_core.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"
@@ -124,6 +128,52 @@ TEST_F(SettingUnlockTest, APasswordDifferingInCaseIsRefused) {
   store.user[L"KSSettingUnlockPwd"] = L"Open Sesame";
   EXPECT_EQ(Run({L"open sesame", L"OPEN SESAME", L"Open Sesame"}), ui::kResultOk);
   EXPECT_EQ(runtime->messages().size(), 2u);
+}
+
+// The wait after five wrong settings passwords, on a clock the test moves.
+TEST_F(SettingUnlockTest, AfterFiveWrongPasswordsItCountsDownAndHearsNoTryUntilTheWaitEnds) {
+  using namespace std::chrono_literals;
+  std::chrono::system_clock::time_point now{std::chrono::hours(500000)};
+  module.guesses = std::make_unique<UnlockGuesses>(
+      common::RealFileSystem(), [this] { return environment.dataDir().wstring() + L"/"; },
+      [&now] { return now; });
+  store.user[L"KSSettingUnlockPwd"] = L"Open Sesame";
+  std::wstring waiting = Text("Unlock_Wait_Seconds");
+  waiting.replace(waiting.find(L"%d"), 2, L"2");
+  runtime->ExpectDialog([&](ui::Dialog& dialog) {
+    for (int i = 0; i < 5; ++i) {
+      qlm_test::Type(dialog, kPassword, L"guess");
+      qlm_test::Click(dialog, ui::kIdOk);
+    }
+    EXPECT_FALSE(dialog.GetItem(ui::kIdOk).IsEnabled());
+    now += 500ms;
+    qlm_test::Type(dialog, kPassword, L"Open Sesame");
+    dialog.SendCommand(ui::kIdOk);  // as Enter would
+    EXPECT_FALSE(dialog.IsEnded()) << "the right password, but too soon: not tried";
+    EXPECT_EQ(runtime->messages().size(), 5u);
+    now += 500ms;
+    qlm_test::Type(dialog, kPassword, L"guess");
+    dialog.SendCommand(ui::kIdOk);
+    EXPECT_EQ(runtime->messages().size(), 6u) << "heard once the wait was over";
+    EXPECT_EQ(dialog.GetItem(kText).GetText(), waiting) << "the sixth wrong one waits 2 s";
+    now += 2s;
+    qlm_test::Type(dialog, kPassword, L"Open Sesame");
+    dialog.SendCommand(ui::kIdOk);
+  });
+  {
+    CDlgQLMSettingUnlock dialog(module);
+    EXPECT_EQ(dialog.DoModal(), ui::kResultOk);
+  }
+  EXPECT_EQ(module.guesses->WaitBeforeTry(qlm_module::UnlockSecret::kSettingsPassword), 0ms);
+  // Counted apart from the unlock password, and cleared by the right one.
+  EXPECT_EQ(module.guesses->WaitBeforeTry(qlm_module::UnlockSecret::kUnlockPassword), 0ms);
+  runtime->ExpectDialog([&](ui::Dialog& dialog) {
+    EXPECT_EQ(dialog.GetItem(kText).GetText(), Text("Setting_Locked_Need_Pwd"));
+    EXPECT_TRUE(dialog.GetItem(ui::kIdOk).IsEnabled());
+    qlm_test::Click(dialog, ui::kIdCancel);
+  });
+  CDlgQLMSettingUnlock again(module);
+  EXPECT_EQ(again.DoModal(), ui::kResultCancel);
 }
 
 }  // namespace

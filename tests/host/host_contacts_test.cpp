@@ -46,6 +46,15 @@ TEST_F(HostContacts, AnIdThatCannotBeStoredFailsTheCommand) {
   EXPECT_THAT(Lines(RunHost({"--user", "501", "block", "list"}).out), ElementsAre("1004"));
 }
 
+TEST_F(HostContacts, TypedIdsAreTakenWithoutTheSpacesAroundThem) {
+  ProcessResult add = RunHost({"--user", "501", "block", "add", "  1002  ", "1002", "\t1003"});
+  ASSERT_EQ(add.exitCode, 0) << add.err;
+  EXPECT_THAT(Lines(RunHost({"--user", "501", "block", "list"}).out), ElementsAre("1002", "1003"));
+  ASSERT_EQ(RunHost({"--user", "501", "block", "remove", " 1002 "}).exitCode, 0);
+  EXPECT_THAT(Lines(RunHost({"--user", "501", "block", "list"}).out), ElementsAre("1003"));
+  EXPECT_EQ(RunHost({"--user", "501", "block", "add", "   "}).exitCode, 1) << "nothing but spaces";
+}
+
 TEST_F(HostContacts, ContactsComeFromTheUsersContactFile) {
   EXPECT_THAT(Lines(RunHost({"--user", "501", "contacts"}).out), IsEmpty()) << "no file yet";
   WriteContacts({{L"1002", L"Bob", 1, 1}, {L"1003", L"\u674e\u56db", 1, 0}});

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,6 +132,18 @@ TEST_F(LockCommandTest, ThePasswordTypedAtThePromptIsWiped) {
     Command({"--user", "501", "unlock", "-"}, std::string(typed) + "\n");
     EXPECT_TRUE(qlm_test::WasWiped(CStrConv::utf8_2_unicode(typed)));
   }
+}
+
+// The count of wrong passwords outlives each run: the sixth try waits (the
+// host waits with it, as the dialogs do) and a right one clears the count.
+TEST_F(LockCommandTest, UnlockObeysTheWaitAfterFiveWrongPasswordsInARow) {
+  StoreUnlockPassword(L"Secret");
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Command({"--user", "501", "unlock", "guess"}).out, "-1\n");
+  const Run right = Command({"--user", "501", "unlock", "-"}, "Secret\n");
+  EXPECT_EQ(right.code, 0);
+  EXPECT_EQ(right.out, "0\n");
+  EXPECT_TRUE(std::filesystem::exists(environment.dataDir() / "501" / "UnlockGuesses"));
+  EXPECT_EQ(Command({"--user", "501", "unlock", "guess"}).out, "-1\n");
 }
 
 TEST_F(LockCommandTest, UnlockWithoutAnUnlockPasswordFails) {

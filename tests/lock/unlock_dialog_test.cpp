@@ -5,15 +5,19 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/file_system.h"
 #include "lock/dlg_qlm_system_unlock.h"
 #include "lock_fixture.h"
 #include "nvcommon/resource_strings.h"
 #include "qlm/services.h"
+#include "settings/unlock_guesses.h"
 #include "support/scripted_runtime.h"
 #include "support/wipe_recorder.h"
 #include "ui/edit.h"
@@ -254,6 +258,40 @@ TEST_F(UnlockDialogTest, WithoutItsTemplateNoUnlockWindowIsHeld) {
   EXPECT_EQ(lock->ShowUnlockDialog(), -1);
   EXPECT_THAT(UnlockWindows(), IsEmpty());
   EXPECT_EQ(lock->IsApplicationLocked(), 1);
+}
+
+// Five wrong passwords in a row, then each try waits: the contract's Unlock
+// does not check one that comes too soon, and the dialog counts down.
+TEST_F(UnlockDialogTest, AfterFiveWrongPasswordsEachTryWaitsAndTheDialogCountsDown) {
+  using namespace std::chrono_literals;
+  std::chrono::system_clock::time_point now{std::chrono::hours(500000)};
+  module.guesses = std::make_unique<UnlockGuesses>(
+      common::RealFileSystem(), [this] { return environment.dataDir().wstring() + L"/"; },
+      [&now] { return now; });
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(lock->Unlock(L"guess"), qlm::kLockFailed);
+  EXPECT_EQ(lock->Unlock(L"Secret"), qlm::kLockTryLater) << "not even the right one is tried";
+  EXPECT_EQ(lock->IsApplicationLocked(), 1);
+
+  std::wstring waiting = Text("Unlock_Wait_Seconds");
+  waiting.replace(waiting.find(L"%d"), 2, L"1");
+  runtime->ExpectDialog([&](ui::Dialog& dialog) {
+    EXPECT_EQ(dialog.GetItem(kText).GetText(), waiting) << "the wait shows as the dialog opens";
+    EXPECT_FALSE(dialog.GetItem(ui::kIdOk).IsEnabled());
+    qlm_test::Type(dialog, kPassword, L"Secret");
+    dialog.SendCommand(ui::kIdOk);
+    EXPECT_FALSE(dialog.IsEnded());
+    now += 1s;
+    dialog.SendCommand(ui::kIdOk);
+  });
+  EXPECT_EQ(lock->ShowUnlockDialog(), 0);
+  EXPECT_EQ(lock->IsApplicationLocked(), 0);
+  EXPECT_THAT(runtime->messages(), IsEmpty());
+
+  // The right password cleared the count: five free tries again.
+  LockWith(L"Secret");
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(lock->Unlock(L"guess"), qlm::kLockFailed);
+  now += 1s;
+  EXPECT_EQ(lock->Unlock(L"Secret"), qlm::kLockOk);
 }
 
 }  // namespace

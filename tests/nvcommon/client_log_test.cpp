@@ -6,12 +6,16 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/str_conv.h"
+#include "nvcommon/client_log.h"
+#include "nvcommon/log_file.h"
 #include "nvcommon/log_format.h"
 #include "nvcommon/nv_func_debug_log.h"
 #include "nvcommon/qlm_function.h"
+#include "support/counting_log_files.h"
 #include "support/test_environment.h"
 
 namespace {
@@ -103,7 +107,7 @@ TEST_F(ClientLogTest, ControlCharactersInAValueCannotForgeOrHideALine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(env.logFile());
+    qlm_test::WriteFileText(env.logFile(), "");
     QLMFunction::WriteLogFormat(1, L"nick %s", c.value);
     const std::vector<std::string> lines = LogLines();
     ASSERT_EQ(lines.size(), 1u);
@@ -160,6 +164,90 @@ TEST_F(ClientLogTest, ScopeGuardLogsEntryAndExitAtItsLevel) {
   EXPECT_EQ(lines[2].substr(lines[2].find(' ') + 1), "1 handler leave");
 }
 
+using Counts = qlm_test::CountingLogFiles::Counts;
+
+// The log stays open: a line costs its one write, and the path is looked at
+// again only once the recheck interval has passed.
+TEST_F(ClientLogTest, TheLogStaysOpenAndALineCostsOneWrite) {
+  qlm_test::CountingLogFiles files;
+  for (int i = 0; i < 5; ++i) QLMFunction::WriteLog(1, L"line " + std::to_wstring(i));
+  EXPECT_EQ(files.counts, (Counts{.opens = 1, .appends = 5}));
+  EXPECT_EQ(LogLines().size(), 5u);
+  EXPECT_EQ(TextOf(LogLines().back()), "line 4");
+
+  files.Advance(nvcommon::LogFile::kRecheckInterval);
+  QLMFunction::WriteLog(1, L"checked");
+  EXPECT_EQ(files.counts, (Counts{.opens = 1, .identityChecks = 1, .appends = 6}));
+}
+
+// After a rotation the path names another file (or none, or a link): at the
+// next check the log opens the path again, with the same rules as ever.
+TEST_F(ClientLogTest, ARotatedMovedOrReplacedLogIsFollowed) {
+  const fs::path rotated = env.root() / "client.log.1";
+  const fs::path victim = env.root() / "victim";
+  struct Case {
+    const char* name;
+    void (*change)(const fs::path& log, const fs::path& rotated, const fs::path& victim);
+    std::vector<std::string> logAfter;  // the texts at the path afterwards
+  };
+  const Case cases[] = {
+      {"Renamed", [](auto& log, auto& rotated, auto&) { fs::rename(log, rotated); }, {"after"}},
+      {"Removed", [](auto& log, auto&, auto&) { fs::remove(log); }, {"after"}},
+      {"ReplacedByALink",
+       [](auto& log, auto& rotated, auto& victim) {
+         fs::rename(log, rotated);
+         fs::create_symlink(victim, log);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qlm_test::WriteFileText(victim, "untouched");
+    qlm_test::CountingLogFiles files;
+    QLMFunction::WriteLog(1, L"before");
+    c.change(env.logFile(), rotated, victim);
+    files.Advance(nvcommon::LogFile::kRecheckInterval);
+    QLMFunction::WriteLog(1, L"after");
+    std::vector<std::string> texts;
+    if (!fs::is_symlink(env.logFile())) {
+      for (const std::string& line : LogLines()) texts.push_back(TextOf(line));
+    }
+    EXPECT_EQ(texts, c.logAfter);
+    EXPECT_EQ(qlm_test::ReadFileText(victim), "untouched");
+    if (fs::exists(rotated)) {
+      EXPECT_EQ(Lines(qlm_test::ReadFileText(rotated)).size(), 1u);
+    }
+    EXPECT_EQ(files.counts.opens, 2);
+    fs::remove(env.logFile());
+    fs::remove(rotated);
+  }
+}
+
+// A login's or a save's lines wait in their batch and reach the file in one
+// write when the outermost batch closes; lines of another thread do not wait.
+TEST_F(ClientLogTest, ABatchWritesItsLinesInOneWriteWhenItCloses) {
+  qlm_test::CountingLogFiles files;
+  {
+    nvcommon::LogBatch batch;
+    QLMFunction::WriteLog(1, L"first");
+    {
+      nvcommon::LogBatch inner;
+      QLMFunction::WriteLogFormat(1, L"second %d", 2);
+    }
+    EXPECT_EQ(env.Log(), "");
+    std::thread([] { QLMFunction::WriteLog(1, L"other thread"); }).join();
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_EQ(TextOf(LogLines()[0]), "other thread");
+    QLMFunction::WriteLog(1, L"third");
+  }
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(TextOf(lines[1]), "first");
+  EXPECT_EQ(TextOf(lines[2]), "second 2");
+  EXPECT_EQ(TextOf(lines[3]), "third");
+  EXPECT_EQ(files.counts.appends, 2);
+}
+
 std::wstring Format(std::wstring_view format, const std::vector<std::wstring>& args) {
   switch (args.size()) {
     case 0:
@@ -199,6 +287,15 @@ TEST(LogFormatTest, Directives) {
     SCOPED_TRACE(CStrConv::unicode_2_utf8(c.format));
     EXPECT_EQ(Format(c.format, c.args), c.expected);
   }
+}
+
+// A long value (a block list of thousands of ids) is cut, its length noted.
+TEST(LogFormatTest, LongValuesAreCutWithTheirLength) {
+  const std::wstring exact(256, L'1');
+  EXPECT_EQ(nvcommon::FormatLogLine(L"v %s.", {exact}), L"v " + exact + L".");
+  const std::wstring ids = L"1002" + std::wstring(69996, L',');
+  EXPECT_EQ(nvcommon::FormatLogLine(L"SetUserConfig %s : %s", {L"KSBlockUserList", ids}),
+            L"SetUserConfig KSBlockUserList : " + ids.substr(0, 256) + L"... (70000 characters)");
 }
 
 }  // namespace

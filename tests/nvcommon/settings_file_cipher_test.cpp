@@ -20,14 +20,37 @@ using qlm_test::TestEnvironment;
 
 constexpr AesKey kKey = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 constexpr std::size_t kOverhead = 5 + 12 + 16;
+constexpr nvcommon::SettingsFileBinding kBinding{nvcommon::kUserSettingsFileRole, "501"};
 
 const std::string kDocument =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<Settings>\r\n</Settings>";
 
 std::string Sealed(std::string_view plain, const AesKey& key = kKey) {
-  std::optional<std::string> sealed = nvcommon::SealSettingsDocument(plain, key);
+  std::optional<std::string> sealed = nvcommon::SealSettingsDocument(plain, key, kBinding);
   EXPECT_TRUE(sealed.has_value());
   return sealed.value_or("");
+}
+
+// A file as the first version wrote it: only its header authenticated.
+std::string SealedFirstVersion(std::string_view plain, const AesKey& key = kKey) {
+  const std::string header("NVCF\x01");
+  return header + nvcommon::SealAesGcm(key, plain, header).value_or("");
+}
+
+// Whether `bytes` open, and to what text.
+std::optional<std::string> Opened(
+    std::string_view bytes, const nvcommon::SettingsFileBinding& binding = kBinding,
+    const AesKey& key = kKey,
+    nvcommon::SettingsFileForm expected = nvcommon::SettingsFileForm::kBound) {
+  common::SecretBytes plain{'s', 't', 'a', 'l', 'e'};
+  std::optional<nvcommon::SettingsFileForm> form =
+      nvcommon::OpenSettingsDocument(bytes, key, binding, plain);
+  if (!form) {
+    EXPECT_TRUE(plain.empty());
+    return std::nullopt;
+  }
+  EXPECT_EQ(*form, expected);
+  return std::string(plain.begin(), plain.end());
 }
 
 TEST(SettingsFileBytesTest, RoundTripAndLayout) {
@@ -36,10 +59,8 @@ TEST(SettingsFileBytesTest, RoundTripAndLayout) {
     SCOPED_TRACE(plain.size());
     const std::string bytes = Sealed(plain);
     EXPECT_EQ(bytes.size(), plain.size() + kOverhead);
-    EXPECT_EQ(bytes.substr(0, 5), std::string("NVCF\x01"));
-    std::string opened = "stale";
-    ASSERT_TRUE(nvcommon::OpenSettingsDocument(bytes, kKey, opened));
-    EXPECT_EQ(opened, plain);
+    EXPECT_EQ(bytes.substr(0, 5), std::string("NVCF\x02"));
+    EXPECT_EQ(Opened(bytes), plain);
   }
 }
 
@@ -49,27 +70,54 @@ TEST(SettingsFileBytesTest, EveryChangedByteIsDetected) {
     SCOPED_TRACE(at);
     std::string tampered = bytes;
     tampered[at] = static_cast<char>(tampered[at] ^ 0x01);
-    std::string opened = "stale";
-    EXPECT_FALSE(nvcommon::OpenSettingsDocument(tampered, kKey, opened));
-    EXPECT_EQ(opened, "");
+    EXPECT_FALSE(Opened(tampered));
   }
 }
 
 TEST(SettingsFileBytesTest, TruncatedOrExtendedFilesAreRefused) {
   const std::string bytes = Sealed(kDocument);
-  std::string opened;
   for (std::size_t size = 0; size < bytes.size(); ++size) {
     SCOPED_TRACE(size);
-    EXPECT_FALSE(nvcommon::OpenSettingsDocument(bytes.substr(0, size), kKey, opened));
+    EXPECT_FALSE(Opened(bytes.substr(0, size)));
   }
-  EXPECT_FALSE(nvcommon::OpenSettingsDocument(bytes + '\0', kKey, opened));
+  EXPECT_FALSE(Opened(bytes + '\0'));
 }
 
 TEST(SettingsFileBytesTest, AnotherKeyCannotOpen) {
   AesKey other = kKey;
   other[15] ^= 0x80;
-  std::string opened;
-  EXPECT_FALSE(nvcommon::OpenSettingsDocument(Sealed(kDocument), other, opened));
+  EXPECT_FALSE(Opened(Sealed(kDocument), kBinding, other));
+}
+
+// A file copied from another user's folder, or written for another role,
+// does not authenticate; nor does a first-version file passed off as this
+// version's.
+TEST(SettingsFileBytesTest, OnlyTheOwnerAndRoleItWasSealedForCanOpen) {
+  const std::string bytes = Sealed(kDocument);
+  const nvcommon::SettingsFileBinding others[] = {
+      {nvcommon::kUserSettingsFileRole, "502"},
+      {nvcommon::kUserSettingsFileRole, "50"},
+      {nvcommon::kUserSettingsFileRole, ""},
+      {"registry copy", "501"},
+      {"user settings5", "01"},
+  };
+  for (const nvcommon::SettingsFileBinding& other : others) {
+    SCOPED_TRACE(std::string(other.role) + "/" + std::string(other.owner));
+    EXPECT_FALSE(Opened(bytes, other));
+  }
+  std::string relabelled = SealedFirstVersion(kDocument);
+  relabelled[4] = nvcommon::kSettingsFileVersion;
+  EXPECT_FALSE(Opened(relabelled));
+}
+
+TEST(SettingsFileBytesTest, FirstVersionFilesOpenToldApart) {
+  EXPECT_EQ(Opened(SealedFirstVersion(kDocument), kBinding, kKey,
+                   nvcommon::SettingsFileForm::kFirstVersion),
+            kDocument);
+  EXPECT_EQ(Opened(SealedFirstVersion(kDocument), {nvcommon::kUserSettingsFileRole, "502"}, kKey,
+                   nvcommon::SettingsFileForm::kFirstVersion),
+            kDocument)
+      << "the first version names no owner: the caller decides";
 }
 
 TEST(SettingsFileBytesTest, EverySealDrawsAFreshNonce) {
@@ -95,7 +143,7 @@ class SettingsFileTest : public testing::Test {
 };
 
 TEST_F(SettingsFileTest, SavedDocumentLoadsBackPrivate) {
-  ASSERT_TRUE(QLMFunction::SaveXMLEncrypt(Document(), PathOf(file), key17, 16));
+  ASSERT_TRUE(QLMFunction::SaveXMLEncrypt(Document(), PathOf(file), key17, 16, kBinding));
   struct stat info {};
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -104,29 +152,29 @@ TEST_F(SettingsFileTest, SavedDocumentLoadsBackPrivate) {
   EXPECT_EQ(qlm_test::ReadFileText(file).find("KSAutoReply"), std::string::npos);
 
   CMarkup loaded;
-  ASSERT_TRUE(QLMFunction::LoadEncryptXML(loaded, PathOf(file), key17, 16));
+  ASSERT_TRUE(QLMFunction::LoadEncryptXML(loaded, PathOf(file), key17, 16, kBinding));
   std::wstring value;
   ASSERT_TRUE(CommonFunc::FindEntry(loaded, L"User", L"KSAutoReplyContent", value));
   EXPECT_EQ(value, L"  两行\n文本 ");
 }
 
 TEST_F(SettingsFileTest, OnlyTheFirstSixteenKeyBytesCount) {
-  ASSERT_TRUE(QLMFunction::SaveXMLEncrypt(Document(), PathOf(file), key17, 16));
+  ASSERT_TRUE(QLMFunction::SaveXMLEncrypt(Document(), PathOf(file), key17, 16, kBinding));
   unsigned char longer[17];
   std::copy(std::begin(key17), std::end(key17), longer);
   longer[16] = 0xEE;
   CMarkup loaded;
-  EXPECT_TRUE(QLMFunction::LoadEncryptXML(loaded, PathOf(file), longer, 17));
+  EXPECT_TRUE(QLMFunction::LoadEncryptXML(loaded, PathOf(file), longer, 17, kBinding));
 }
 
 TEST_F(SettingsFileTest, ShortKeysAreRefused) {
-  EXPECT_FALSE(QLMFunction::SaveXMLEncrypt(Document(), PathOf(file), key17, 15));
-  EXPECT_FALSE(QLMFunction::SaveXMLEncrypt(Document(), PathOf(file), nullptr, 16));
+  EXPECT_FALSE(QLMFunction::SaveXMLEncrypt(Document(), PathOf(file), key17, 15, kBinding));
+  EXPECT_FALSE(QLMFunction::SaveXMLEncrypt(Document(), PathOf(file), nullptr, 16, kBinding));
   EXPECT_FALSE(fs::exists(file));
-  ASSERT_TRUE(QLMFunction::SaveXMLEncrypt(Document(), PathOf(file), key17, 16));
+  ASSERT_TRUE(QLMFunction::SaveXMLEncrypt(Document(), PathOf(file), key17, 16, kBinding));
   CMarkup loaded;
-  EXPECT_FALSE(QLMFunction::LoadEncryptXML(loaded, PathOf(file), key17, 15));
-  EXPECT_FALSE(QLMFunction::LoadEncryptXML(loaded, PathOf(file), nullptr, 16));
+  EXPECT_FALSE(QLMFunction::LoadEncryptXML(loaded, PathOf(file), key17, 15, kBinding));
+  EXPECT_FALSE(QLMFunction::LoadEncryptXML(loaded, PathOf(file), nullptr, 16, kBinding));
 }
 
 TEST_F(SettingsFileTest, UnreadableFilesLeaveAnEmptyDocument) {
@@ -140,14 +188,17 @@ TEST_F(SettingsFileTest, UnreadableFilesLeaveAnEmptyDocument) {
       {"plain XML", kDocument},
       {"sealed text that is no document", Sealed("not <xml", key)},
       {"sealed empty text", Sealed("", key)},
-      {"another version", "NVCF\x02" + Sealed(kDocument, key).substr(5)},
+      {"another version", "NVCF\x03" + Sealed(kDocument, key).substr(5)},
+      {"sealed for another user",
+       nvcommon::SealSettingsDocument(kDocument, key, {nvcommon::kUserSettingsFileRole, "502"})
+           .value_or("")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(file);
     if (!c.bytes.empty()) qlm_test::WriteFileText(file, c.bytes);
     CMarkup loaded = Document();
-    EXPECT_FALSE(QLMFunction::LoadEncryptXML(loaded, PathOf(file), key17, 16));
+    EXPECT_FALSE(QLMFunction::LoadEncryptXML(loaded, PathOf(file), key17, 16, kBinding));
     EXPECT_EQ(loaded.GetDocUtf8(), "");
   }
 }

@@ -210,18 +210,23 @@ class LeftoverTest : public ::testing::TestWithParam<Copy> {
   qlm_test::TestEnvironment env;
 };
 
-// A save killed half-way leaves its temporary file; the next save of the
-// same file clears it.
-TEST_P(LeftoverTest, TheNextSaveRemovesTemporaryFilesOfAKilledSave) {
-  StoreWithFaults store(env);
+// A save killed half-way leaves its temporary file; the first save of the
+// next process clears it (a running one sweeps only at its first save,
+// not at every save).
+TEST_P(LeftoverTest, TheNextProcessRemovesTemporaryFilesOfAKilledSave) {
   const Copy copy = GetParam();
-  const std::filesystem::path file = store.File(copy);
-  ASSERT_EQ(store.Write(copy, L"first"), 0);
+  std::filesystem::path file;
+  {
+    StoreWithFaults killed(env);
+    file = killed.File(copy);
+    ASSERT_EQ(killed.Write(copy, L"first"), 0);
+  }
   const std::string prefix = "." + file.filename().string() + ".tmp-";
   qlm_test::WriteFileText(file.parent_path() / (prefix + "999999-0"), "half a save");
   qlm_test::WriteFileText(file.parent_path() / (prefix + "999999-1"), "");
   ASSERT_EQ(LeftoverTemporaries(file), 2);
 
+  StoreWithFaults store(env);
   ASSERT_EQ(store.Write(copy, L"second"), 0);
   EXPECT_EQ(LeftoverTemporaries(file), 0);
   EXPECT_EQ(store.OnDisk(copy), L"second");

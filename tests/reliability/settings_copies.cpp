@@ -9,6 +9,7 @@
 #include "common/str_conv.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
+#include "nvcommon/settings_file_cipher.h"
 #include "os/registry.h"
 #include "settings/user_registry_copy.h"
 #include "settings/user_settings_key.h"
@@ -63,8 +64,11 @@ SettingsCopy ReadUserFile(const std::filesystem::path& file, KeyList keys) {
   if (!std::filesystem::exists(file)) return {};
   std::optional<UserSettingsKey> key = DeriveUserSettingsKey();
   CMarkup doc;
-  if (!key || !QLMFunction::LoadEncryptXML(doc, CStrConv::utf8_2_unicode(file.string()),
-                                           key->bytes.data(), key->length)) {
+  // The file is sealed for the user whose folder holds it.
+  const std::string owner = file.parent_path().filename().string();
+  if (!key ||
+      !QLMFunction::LoadEncryptXML(doc, CStrConv::utf8_2_unicode(file.string()), key->bytes.data(),
+                                   key->length, {nvcommon::kUserSettingsFileRole, owner})) {
     return Unreadable();
   }
   return ValuesOf(doc, L"User", keys, UserDefaults(keys));
@@ -80,9 +84,9 @@ SettingsCopy ReadRegistryCopy(const std::filesystem::path& root, const std::stri
   if (read.code() == common::StatusCode::kNotFound) return {};
   std::optional<UserSettingsKey> key = DeriveUserSettingsKey();
   if (!read.ok() || !key) return Unreadable();
-  std::optional<std::string> plain = DecipherFromHex(hex, *key);
+  std::optional<common::SecretBytes> plain = DecipherFromHex(hex, *key);
   CMarkup doc;
-  if (!plain || !doc.SetDoc(CStrConv::utf8_2_unicode(*plain))) return Unreadable();
+  if (!plain || !doc.TakeDoc(std::move(*plain))) return Unreadable();
   return ValuesOf(doc, L"User", keys, UserDefaults(keys));
 }
 

@@ -8,6 +8,7 @@
 #include "common/common_func.h"
 #include "common/markup.h"
 #include "nvcommon/qlm_function.h"
+#include "nvcommon/settings_file_cipher.h"
 #include "os/registry.h"
 #include "settings/user_registry_copy.h"
 #include "settings/user_settings_key.h"
@@ -44,8 +45,9 @@ class UserPersistenceTest : public StoreTest {
     std::optional<UserSettingsKey> userKey = DeriveUserSettingsKey();
     CMarkup doc;
     std::wstring value = L"<absent>";
-    if (userKey && QLMFunction::LoadEncryptXML(doc, UserFile().wstring(), userKey->bytes.data(),
-                                               userKey->length)) {
+    if (userKey &&
+        QLMFunction::LoadEncryptXML(doc, UserFile().wstring(), userKey->bytes.data(),
+                                    userKey->length, {nvcommon::kUserSettingsFileRole, "501"})) {
       CommonFunc::FindEntry(doc, L"User", key, value);
     }
     return value;
@@ -130,6 +132,57 @@ TEST_P(DamagedFileTest, DamagedFileIsRecoveredFromTheRegistryCopy) {
   EXPECT_EQ(User(L"KSAllowVisit"), L"0");
   EXPECT_EQ(FileEntry(L"KSAllowVisit"), L"0") << "rewritten whole";
   EXPECT_EQ(AsideFiles(), std::vector<std::string>{bytes}) << "what it held is kept";
+}
+
+// The user file is sealed for its owner: one copied from another user's
+// folder does not open, is kept aside as an unreadable file is, and does not
+// hand the victim the other user's unlock password.
+TEST_F(UserPersistenceTest, FileCopiedFromAnotherUsersFolderIsRefused) {
+  data.uid = L"502@norvo.example/desktop";
+  Login();
+  store().SetUserConfig(L"KSUnlockPassword", L"chosen by 502", 0);
+  Logout();
+  const fs::path theirs = env.dataDir() / "502" / "Setting.ncfg";
+  data.uid = L"501@norvo.example/desktop";
+  RestartAndLogin();
+  store().SetUserConfig(L"KSUnlockPassword", L"chosen by 501", 0);
+  Logout();
+
+  fs::copy_file(theirs, UserFile(), fs::copy_options::overwrite_existing);
+  const std::string copied = qlm_test::ReadFileText(UserFile());
+  ClearLog();
+  RestartAndLogin();
+  EXPECT_TRUE(Logged("Load user setting error -12"));
+  EXPECT_TRUE(Logged("Setting.ncfg cannot be read; moved aside to "));
+  EXPECT_EQ(AsideFiles(), std::vector<std::string>{copied});
+  EXPECT_EQ(User(L"KSUnlockPassword"), L"chosen by 501") << "from the user's own registry copy";
+  EXPECT_EQ(FileEntry(L"KSUnlockPassword"), L"chosen by 501");
+}
+
+// A file of the first version names no owner. It is read once, for the
+// migration, and rewritten sealed for its owner; from then on one put in
+// its place is refused like a copied file.
+TEST_F(UserPersistenceTest, FirstVersionFileIsTakenOnlyForTheMigration) {
+  const fs::path sample =
+      fs::path(QLM_TEST_SOURCE_DIR) / "tests/data/stored-v1/data/501/Setting.ncfg";
+  fs::create_directories(UserDir());
+  fs::copy_file(sample, UserFile());
+  const std::string firstVersion = qlm_test::ReadFileText(UserFile());
+  ASSERT_EQ(firstVersion.substr(0, 5), std::string("NVCF\x01"));
+  Login();
+  EXPECT_TRUE(Logged("Load user setting from file succeed"));
+  EXPECT_EQ(User(L"KSLastSendFile"), L"/home/alice/Two Words & more.txt");
+  EXPECT_EQ(qlm_test::ReadFileText(UserFile()).substr(0, 5), std::string("NVCF\x02"));
+  EXPECT_EQ(FileEntry(L"KSLastSendFile"), L"/home/alice/Two Words & more.txt");
+  store().SetUserConfig(L"KSLastSendFile", L"/home/alice/later.txt", 0);
+  Logout();
+
+  qlm_test::WriteFileText(UserFile(), firstVersion);
+  ClearLog();
+  RestartAndLogin();
+  EXPECT_TRUE(Logged("Setting.ncfg cannot be read; moved aside to "));
+  EXPECT_EQ(AsideFiles(), std::vector<std::string>{firstVersion});
+  EXPECT_EQ(User(L"KSLastSendFile"), L"/home/alice/later.txt");
 }
 
 // Without a registry copy the save after login starts from the defaults; the
@@ -405,7 +458,9 @@ TEST(UserRegistryCipherTest, RoundTripsEveryLengthInWholeBlocks) {
     const std::string hex = EncipherToHex(plain, *key);
     EXPECT_EQ(hex.size(), (length + 7) / 8 * 16) << "no extra block for a whole one";
     EXPECT_EQ(hex.find_first_not_of("0123456789abcdefABCDEF"), std::string::npos);
-    EXPECT_EQ(DecipherFromHex(hex, *key), plain);
+    std::optional<common::SecretBytes> deciphered = DecipherFromHex(hex, *key);
+    ASSERT_TRUE(deciphered.has_value());
+    EXPECT_EQ(common::View(*deciphered), plain);
   }
 }
 
@@ -415,7 +470,9 @@ TEST(UserRegistryCipherTest, OtherKeyDoesNotGiveThePlainTextBack) {
   UserSettingsKey other = *key;
   other.bytes[0] ^= 0xFF;
   const std::string plain = "<Settings><User/></Settings>";
-  EXPECT_NE(DecipherFromHex(EncipherToHex(plain, *key), other), plain);
+  std::optional<common::SecretBytes> deciphered =
+      DecipherFromHex(EncipherToHex(plain, *key), other);
+  EXPECT_TRUE(!deciphered || common::View(*deciphered) != plain);
 }
 
 }  // namespace

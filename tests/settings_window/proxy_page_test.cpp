@@ -108,6 +108,53 @@ TEST_F(ProxyPageTest, WhatIsEnabledFollowsUseProxyTheTypeAndNeedAuthentication) 
       ui::kIdCancel);
 }
 
+// A refusal reads and looks the same whether Apply or Test led to it.
+TEST_F(ProxyPageTest, ARefusalShowsTheSameFromApplyAndTest) {
+  WithPage(
+      [&](ui::PropertySheet& sheet, ui::Dialog& page) {
+        TypeProxy(page, kHttpIndex, L"h.example", L"70000");
+        Click(sheet, ui::kIdApply);
+        Click(page, P::kTestId);
+        ASSERT_EQ(runtime->messages().size(), 2u);
+        for (const ui::MessageRequest& shown : runtime->messages()) {
+          EXPECT_EQ(shown.text, Text("Msg_Proxy_Port_Out_Of_Range"));
+          EXPECT_EQ(shown.style, runtime->messages().front().style);
+        }
+      },
+      ui::kIdCancel);
+}
+
+// Credentials asked for with no password: the page asks before it stores
+// them; what it stored so it asks no more while nothing changes.
+TEST_F(ProxyPageTest, NeedingCredentialsWithAnEmptyPasswordAsksFirst) {
+  for (const int answer : {ui::kResultNo, ui::kResultYes}) {
+    SCOPED_TRACE(answer == ui::kResultYes ? "yes" : "no");
+    runtime->AnswerMessage(answer);
+    WithPage(
+        [&](ui::PropertySheet& sheet, ui::Dialog& page) {
+          TypeProxy(page, kHttpIndex, L"h.example", L"3128");
+          SetChecked(page, P::kNeedAuthId, true);
+          Type(page, P::kUserId, L"alice");
+          Click(sheet, ui::kIdApply);
+          ASSERT_FALSE(runtime->messages().empty());
+          EXPECT_EQ(runtime->messages().back().text, Text("Msg_Proxy_Empty_Password"));
+          EXPECT_EQ(runtime->messages().back().style & ui::kButtonsYesNo, ui::kButtonsYesNo);
+          if (answer == ui::kResultNo) {
+            EXPECT_TRUE(page.GetItem(P::kPasswordId).HasFocus()) << "where the password goes";
+          }
+        },
+        ui::kIdCancel);
+    EXPECT_EQ(App(AppKey::KSProxyUseProxy), answer == ui::kResultYes ? L"1" : L"0");
+  }
+  const std::size_t shown = Messages().size();
+  WithPage([&](ui::PropertySheet& sheet, ui::Dialog&) {
+    Click(sheet, ui::kIdOk);
+    EXPECT_TRUE(sheet.IsEnded());
+  });
+  EXPECT_EQ(Messages().size(), shown);
+  EXPECT_EQ(App(AppKey::KSProxyNeedAuth), L"1");
+}
+
 TEST_F(ProxyPageTest, WhatIsRefusedAndWhy) {
   const std::wstring longHost(100, L'\u4e2d');  // 300 bytes of UTF-8
   struct Case {
@@ -120,11 +167,12 @@ TEST_F(ProxyPageTest, WhatIsRefusedAndWhy) {
   };
   const Case cases[] = {
       {kHttpIndex, L"", L"3128", false, L"", "Msg_Input_Valid_Proxy_Srv"},
-      {kHttpIndex, L"h.example", L"0", false, L"", "Msg_Input_Valid_Proxy_Srv"},
       {kHttpIndex, L"h.example", L"", false, L"", "Msg_Input_Valid_Proxy_Srv"},
-      {kHttpIndex, L"h.example", L"abc", false, L"", "Msg_Input_Valid_Proxy_Srv"},
-      {kHttpIndex, L"h.example", L"-5", false, L"", "Msg_Input_Valid_Proxy_Srv"},
-      {kHttpIndex, L"h.example", L"65536", false, L"", "Msg_Input_Valid_Proxy_Srv"},
+      // A port was typed: the message names the port's rule.
+      {kHttpIndex, L"h.example", L"0", false, L"", "Msg_Proxy_Port_Out_Of_Range"},
+      {kHttpIndex, L"h.example", L"abc", false, L"", "Msg_Proxy_Port_Out_Of_Range"},
+      {kHttpIndex, L"h.example", L"-5", false, L"", "Msg_Proxy_Port_Out_Of_Range"},
+      {kHttpIndex, L"h.example", L"65536", false, L"", "Msg_Proxy_Port_Out_Of_Range"},
       {kSocksIndex, L"h.example", L"1080", true, L"", "Msg_Input_Valid_Proxy_Auth_Info"},
       {kHttpIndex, longHost, L"3128", false, L"", "Msg_Proxy_Host_Too_Long"},
       {kHttpIndex, L"h.example", L"65535", true, L"alice", nullptr},
@@ -139,6 +187,7 @@ TEST_F(ProxyPageTest, WhatIsRefusedAndWhy) {
           TypeProxy(page, c.typeIndex, c.host, c.port);
           SetChecked(page, P::kNeedAuthId, c.needAuth);
           if (c.needAuth) Type(page, P::kUserId, c.user);
+          if (c.needAuth) Type(page, P::kPasswordId, L"s3cret");
           Click(sheet, ui::kIdApply);
           if (c.message == nullptr) {
             EXPECT_EQ(Messages().size(), shown);
@@ -287,7 +336,8 @@ TEST_F(ProxyPageTestButtonTest, NamesTheStepThatFailed) {
       {kHttpIndex, squid, L"", "Proxy_Test_Refused_Credentials"},
       {kHttpIndex, closed, L"s3cret", "Proxy_Test_Connection"},
       {kSocksIndex, squid, L"s3cret", "Proxy_Test_Http_Only"},
-      {kHttpIndex, L"0", L"", "Msg_Input_Valid_Proxy_Srv"},
+      {kHttpIndex, L"0", L"", "Msg_Proxy_Port_Out_Of_Range"},
+      {kHttpIndex, L"", L"", "Msg_Input_Valid_Proxy_Srv"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);

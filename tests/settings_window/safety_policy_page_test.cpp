@@ -249,26 +249,39 @@ TEST_F(SafetyPolicyPageTest, TheWhiteListTakesPickedContactsOnceAndLosesTheSelec
   EXPECT_EQ(User(UserKey::KSSpecifyUserList), L"007,alice,1004");
 }
 
-TEST_F(SafetyPolicyPageTest, TheWhiteListDialogsChangesShowAndOtherEditsStayPending) {
-  SetUser(UserKey::KSAllowFriendsVisit, L"0");
-  WithPage(
-      [this](ui::PropertySheet&, ui::Dialog& page) {
-        SetChecked(page, kAllowVisit, true);
-        SetChecked(page, kOnlyListed, true);
-        SetChecked(page, kAllowFriends, true);
-        runtime->ExpectDialog([](ui::Dialog& dialog) {
-          Type(dialog, 1066, L"1002");
-          Click(dialog, 1071);
-          Click(dialog, ui::kIdCancel);
-        });
-        Click(page, kWhiteListDialog);
-        EXPECT_EQ(EntryTexts(page, kWhiteList), Texts{L"Bob(1002)"});
-        EXPECT_TRUE(Checked(page, kAllowFriends)) << "the pending edit stays";
-      },
-      ui::kIdOk);
-  EXPECT_EQ(User(UserKey::KSSpecifyUserList), L"1002");
-  EXPECT_EQ(User(UserKey::KSAllowFriendsVisit), L"1");
-  EXPECT_EQ(User(UserKey::KSSpecifyUserVisit), L"1");
+// The white list dialog edits the list the page shows, picked contacts not
+// applied yet included; its changes join the page's pending edits, which OK
+// stores and Cancel drops.
+TEST_F(SafetyPolicyPageTest, TheWhiteListDialogEditsThePagesListUntilOkOrCancel) {
+  for (const int end : {ui::kIdOk, ui::kIdCancel}) {
+    SCOPED_TRACE(end == ui::kIdOk ? "OK" : "Cancel");
+    SetUser(UserKey::KSSpecifyUserList, L"1002");
+    SetUser(UserKey::KSAllowFriendsVisit, L"0");
+    WithPage(
+        [this](ui::PropertySheet&, ui::Dialog& page) {
+          SetChecked(page, kAllowVisit, true);
+          SetChecked(page, kOnlyListed, true);
+          SetChecked(page, kAllowFriends, true);
+          runtime->ExpectDialog([](ui::Dialog& picker) {
+            SetItemChecked(picker, 1058, 2, true);  // Carol
+            Click(picker, ui::kIdOk);
+          });
+          Click(page, kAddUsers);
+          runtime->ExpectDialog([](ui::Dialog& dialog) {
+            EXPECT_EQ(EntryTexts(dialog, 1082), (Texts{L"Bob(1002)", L"Carol(1004)"}));
+            Type(dialog, 1066, L"1003");
+            Click(dialog, 1071);
+            Click(dialog, ui::kIdCancel);
+          });
+          Click(page, kWhiteListDialog);
+          EXPECT_EQ(EntryTexts(page, kWhiteList), (Texts{L"Bob(1002)", L"Carol(1004)", L"1003"}));
+          EXPECT_EQ(User(UserKey::KSSpecifyUserList), L"1002") << "nothing stored before OK";
+          EXPECT_TRUE(Checked(page, kAllowFriends)) << "the pending edit stays";
+        },
+        end);
+    EXPECT_EQ(User(UserKey::KSSpecifyUserList), end == ui::kIdOk ? L"1002,1004,1003" : L"1002");
+    EXPECT_EQ(User(UserKey::KSAllowFriendsVisit), end == ui::kIdOk ? L"1" : L"0");
+  }
 }
 
 TEST_F(SafetyPolicyPageTest, TheBlackListDialogListsTheBlockedContacts) {
@@ -291,7 +304,8 @@ TEST_F(SafetyPolicyPageTest, TheSettingsLockNeedsAPasswordAndFollowsTheBoxBothWa
     EXPECT_FALSE(Checked(page, kSettingLock)) << "cancelled: unticked again";
     EXPECT_FALSE(page.GetItem(kLockOnExit).IsEnabled());
   });
-  EXPECT_EQ(Messages(), Texts{Text("Notify_No_Unlock_Password")});
+  // The message names the settings password, whose dialog comes next.
+  EXPECT_EQ(Messages(), Texts{Text("Notify_No_Setting_Password")});
   EXPECT_THAT(runtime->modalRuns(), ElementsAre(0, 157));
   EXPECT_EQ(User(UserKey::KSSettingLock), L"0");
 

@@ -117,6 +117,34 @@ TEST(CommandLine, HelpAndVersionNeedNoCommand) {
   EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
 }
 
+// --user names the user, except after export or reset with no UID after
+// it (at the end, or before another option), where it chooses the family.
+TEST(CommandLine, TransferCommandsTakeAFileAndTheirFamily) {
+  ParseResult result =
+      ParseCommandLine({"--user", "501", "export", "a.json", "--user", "--with-secrets"});
+  ASSERT_TRUE(result.ok()) << result.error;
+  EXPECT_EQ(result.options.command, Command::kExport);
+  EXPECT_EQ(result.options.transferFile, "a.json");
+  EXPECT_EQ(result.options.user, "501");
+  EXPECT_TRUE(result.options.userFamily);
+  EXPECT_TRUE(result.options.withSecrets);
+
+  result = ParseCommandLine({"export", "a.json", "--user", "501"});
+  ASSERT_TRUE(result.ok()) << result.error;
+  EXPECT_EQ(result.options.user, "501");
+  EXPECT_FALSE(result.options.userFamily);
+
+  result = ParseCommandLine({"--user", "501", "reset", "KSAutoReply", "KSAutoStart"});
+  ASSERT_TRUE(result.ok()) << result.error;
+  EXPECT_EQ(result.options.command, Command::kReset);
+  EXPECT_EQ(result.options.resetKeys, (std::vector<std::string>{"KSAutoReply", "KSAutoStart"}));
+
+  result = ParseCommandLine({"reset", "--app"});
+  ASSERT_TRUE(result.ok()) << result.error;
+  EXPECT_TRUE(result.options.appFamily);
+  EXPECT_EQ(ParseCommandLine({"import", "a.json"}).options.command, Command::kImport);
+}
+
 struct BadCase {
   std::vector<std::string> args;
   std::string mentions;
@@ -149,7 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"list", "user"}, "--user"}, BadCase{{"--bogus", "events"}, "'--bogus'"},
         BadCase{{"-v"}, "unknown option '-v'"},
         BadCase{{"events", "--user"}, "--user needs a value"},
-        BadCase{{"--events=1", "events"}, "takes no value"}),
+        BadCase{{"--events=1", "events"}, "takes no value"}, BadCase{{"export"}, "needs a FILE"},
+        BadCase{{"import", "a.json", "b.json"}, "'b.json'"},
+        BadCase{{"--user", "501", "reset", "--user", "KSAutoReply"}, "--user given twice"},
+        BadCase{{"reset", "--app", "KSAutoStart"}, "not both"},
+        BadCase{{"reset", "KSNoSuchKey"}, "unknown key 'KSNoSuchKey'"},
+        BadCase{{"set", "app", "KSAutoStart", "1", "--with-secrets"}, "belongs to export"},
+        BadCase{{"export", "a.json", "--user"}, "needs --user UID too"}),
     [](const auto& info) { return RowName(info.index, info.param.args); });
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST(SettingValues, NumbersMustBeWrittenAsNumbers) {
       {Family::kApplication, {"KSProxyPort", "3128 "}, "not '3128 '"},
       {Family::kApplication, {"KSAppStartUpMode", "2"}, "KSAppStartUpMode takes two digits"},
       {Family::kUser, {"KSMainWndRC", "1,2,3"}, "KSMainWndRC takes four whole numbers"},
-      {Family::kUser, {"KSNoitfyIntervalHeadline", "99999999999"}, "a whole number"},
+      {Family::kUser, {"KSNoitfyIntervalHeadline", "12345678901234567890"}, "a whole number"},
       {Family::kApplication, {"KSProxyPort", "3128"}, ""},
       {Family::kApplication, {"KSAppStartUpMode", "10"}, ""},
       {Family::kUser, {"KSMainWndRC", "0,0,640,480"}, ""},

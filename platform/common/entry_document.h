@@ -1,0 +1,25 @@
+// The text of a new settings document holding one section of entries,
+// composed straight from the entries: the bytes CMarkup prints for its new
+// document filled by CommonFunc::SetEntries, without a parsed document (and
+// the parser's unwiped memory) in between. For documents of secrets that
+// are written whole at every save.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "common/common_func.h"
+#include "common/secure_wipe.h"
+#include "common/status.h"
+
+namespace CommonFunc {
+
+// Replaces `text` with the document of `section` (a plain element name)
+// holding `entries` in order: a key met again keeps the place of its first
+// entry and takes the later value; empty keys are left out. Fails, with
+// `text` empty, when the document would be larger than any file the product
+// reads back.
+common::Status ComposeEntryDocument(const char* section, std::span<const EntryText> entries,
+                                    common::SecretBytes& text);
+
+}  // namespace CommonFunc

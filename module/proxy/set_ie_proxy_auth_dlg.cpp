@@ -21,9 +21,11 @@ std::wstring Substitute(std::wstring text, const std::wstring& value) {
 }  // namespace
 
 CNVSetIEProxyAuthDlg::CNVSetIEProxyAuthDlg(qlm::IAppCore* core, std::wstring address,
-                                           std::string reasonKey)
+                                           std::string reasonKey,
+                                           std::optional<std::wstring> refusedUser)
     : CNVDialog(kTemplateId),
       core_(core),
+      refusedUser_(std::move(refusedUser)),
       address_(std::move(address)),
       reasonKey_(std::move(reasonKey)) {}
 
@@ -36,7 +38,9 @@ bool CNVSetIEProxyAuthDlg::OnInitDialog() {
   if (!reasonKey_.empty()) reason.SetText(QLMFunction::GetDefineString(reasonKey_));
   reason.Show(!reasonKey_.empty());
   save_ = proxy::CredentialsSaved(core_) ? 1 : 0;
-  if (save_ != 0) {
+  if (refusedUser_) {
+    user_ = *refusedUser_;
+  } else if (save_ != 0) {
     proxy::ProxyCredentials saved = proxy::ReadSavedCredentials(core_);
     user_ = saved.user;
     password_ = saved.password;

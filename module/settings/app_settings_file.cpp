@@ -1,6 +1,5 @@
 #include "settings/app_settings_file.h"
 
-#include "common/common_func.h"
 #include "common/file_lock.h"
 #include "common/file_system.h"
 #include "common/markup.h"
@@ -42,11 +41,10 @@ bool AppSettingsFile::Load(SettingMap& settings) {
     }
     return false;
   }
+  SettingMap entries = EntriesOf(doc, kAppSection);
   for (const nvcommon::SettingKey& key : nvcommon::AppSettingKeys()) {
-    std::wstring value;
-    if (CommonFunc::FindEntry(doc, kAppSection, key.name, value)) {
-      settings.insert_or_assign(key.name, std::move(value));
-    }
+    auto found = entries.find(std::wstring_view(key.name));
+    if (found != entries.end()) settings.insert_or_assign(key.name, std::move(found->second));
   }
   return true;
 }

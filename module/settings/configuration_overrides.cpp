@@ -41,11 +41,12 @@ int PutOverrides(const wchar_t* section, const std::vector<const nvcommon::Setti
                  SettingMap& settings, ChangedKeys& changed) {
   const std::string path = InstallationDataFile(L"ExtendCfg.ini");
   if (path.empty()) return 0;
+  // Read once for all the keys of a load.
+  const os::Profile overrides = os::Profile::Read(path);
   int count = 0;
   for (const nvcommon::SettingKey* key : keys) {
     if (key == nullptr) continue;
-    std::wstring value =
-        os::ReadProfileString(path, section, key->name, key->defaultValue, kOverrideRoom);
+    std::wstring value = overrides.String(section, key->name, key->defaultValue, kOverrideRoom);
     if (value.empty() || value == key->defaultValue) continue;
     settings.insert_or_assign(key->name, std::move(value));
     changed.emplace(key->name);
@@ -59,9 +60,10 @@ int PutOverrides(const wchar_t* section, const std::vector<const nvcommon::Setti
 void CQLMSetting::ApplyProxyPresetFile() {
   const std::string path = InstallationDataFile(L"Custom.ini");
   if (path.empty()) return;
-  const std::wstring type = os::ReadProfileString(path, L"Proxy", L"Type", L"", 127);
+  const os::Profile preset = os::Profile::Read(path);
+  const std::wstring type = preset.String(L"Proxy", L"Type", L"", 127);
   if (type.empty()) return;
-  const std::wstring server = os::ReadProfileString(path, L"Proxy", L"Server", L"", 1023);
+  const std::wstring server = preset.String(L"Proxy", L"Server", L"", 1023);
   const bool http = EqualsIgnoringCase(type, L"http");
   const bool socks = EqualsIgnoringCase(type, L"socks5");
   int useProxy = 0;
@@ -70,10 +72,10 @@ void CQLMSetting::ApplyProxyPresetFile() {
   } else if (!EqualsIgnoringCase(type, L"none")) {
     return;
   }
-  const int port = os::ReadProfileInt(path, L"Proxy", L"Port", 80);
-  const int authorize = os::ReadProfileInt(path, L"Proxy", L"Authorize", 0);
-  const std::wstring user = os::ReadProfileString(path, L"Proxy", L"User", L"", 255);
-  const std::wstring password = os::ReadProfileString(path, L"Proxy", L"Pwd", L"", 255);
+  const int port = preset.Int(L"Proxy", L"Port", 80);
+  const int authorize = preset.Int(L"Proxy", L"Authorize", 0);
+  const std::wstring user = preset.String(L"Proxy", L"User", L"", 255);
+  const std::wstring password = preset.String(L"Proxy", L"Pwd", L"", 255);
   // A preset whose credentials could not go into a request is not taken at
   // all, rather than half.
   const auto refused = [](const wchar_t* entry, int id, const std::wstring& value) {

@@ -46,6 +46,7 @@ class ModuleServices;
 class CMarkup;
 class SystemProxyLookup;
 enum class UserSettingsError : int;
+struct StoredEntries;
 
 class CQLMSetting final : public qlm::IQLMSetting,
                           public qlm_module::SettingChanges,
@@ -181,11 +182,19 @@ class CQLMSetting final : public qlm::IQLMSetting,
 
   // Per-user persistence (user_settings_persistence.cpp).
   void ResetUserSettings();
-  int LoadUserSettings();
-  int LoadUserStoredCopy();
+  // The login's load and the save right after it, over one read of the file.
+  void LoadAndSaveUserSettings();
+  // `stored` takes what the file held, `base` why the save after the load
+  // must not write the file, if it must not.
+  int LoadUserSettings(StoredEntries& stored, common::Status& base);
+  int LoadUserStoredCopy(StoredEntries& stored, common::Status& base);
   // The user file's save (the registry copy's failure is only logged).
   common::Status SaveUserSettings();
-  bool LoadUserFile();
+  // Saves over `stored`, the file as read under the lock; `saved` not OK:
+  // the file is not written (the registry copy still is).
+  common::Status SaveUserSettingsOver(const UserSettingsKey& key, const SettingMap& stored,
+                                      common::Status saved);
+  bool LoadUserFile(StoredEntries& stored, common::Status& base);
   bool LoadUserRegistry();
   // `document`: the user's settings as SaveUserSettings composed them for
   // both copies; none when they could not be.

@@ -37,8 +37,7 @@ bool CQLMSetting::LogIn() {
   syncSettings_.clear();
   tempSettings_.clear();
   ResetUserSettings();
-  LoadUserSettings();
-  SaveUserSettings();
+  LoadAndSaveUserSettings();
   ApplyUserOverrides();
   return true;
 }

@@ -69,17 +69,17 @@ common::Status UserSettingsFile::Read(const std::wstring& path, const UserSettin
   return common::Status::Ok();
 }
 
-bool UserSettingsFile::Load(const std::wstring& path, const UserSettingsKey& key,
-                            std::string_view owner, SettingMap& entries) {
+common::Status UserSettingsFile::Load(const std::wstring& path, const UserSettingsKey& key,
+                                      std::string_view owner, SettingMap& entries) {
   const common::Status read = Read(path, key, owner, entries);
-  if (read.ok()) return true;
+  if (read.ok()) return read;
   if (read.code() == common::StatusCode::kNotFound) {
     LogLoadError(UserSettingsError::kFileMissing);
-    return false;
+    return read;
   }
   LogLoadError(UserSettingsError::kFileNotRead, read);
   if (!MustBeLeftAlone(read)) MoveUnreadableFileAside(fileSystem_, path);
-  return false;
+  return read;
 }
 
 common::Status UserSettingsFile::LockSaves(const std::wstring& path, common::FileLock& lock) {

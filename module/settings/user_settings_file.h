@@ -31,9 +31,9 @@ class UserSettingsFile {
   // Reads the entries of section "User" of `path` into `entries`. A file
   // that exists but cannot be read is moved aside: the save after login
   // replaces it, and what it held is kept. One that the rights refuse, or a
-  // folder in its place, is left alone.
-  bool Load(const std::wstring& path, const UserSettingsKey& key, std::string_view owner,
-            SettingMap& entries);
+  // folder in its place, is left alone. Logs the failure; the read's status.
+  common::Status Load(const std::wstring& path, const UserSettingsKey& key, std::string_view owner,
+                      SettingMap& entries);
   // Reads as Load does and says why it could not; logs nothing, moves
   // nothing. A file sealed for another owner does not authenticate
   // (Corruption). A file of the first version, which names no owner, is

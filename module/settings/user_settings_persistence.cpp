@@ -35,8 +35,24 @@ std::optional<UserSettingsKey> CQLMSetting::UserKey() {
   return userKey_;
 }
 
-int CQLMSetting::LoadUserSettings() {
-  const int loaded = LoadUserStoredCopy();
+// At login the stored file is read once: what the load read is the base of
+// the save right after it, both under the lock of the saves, so that no
+// other process's save can come in between.
+void CQLMSetting::LoadAndSaveUserSettings() {
+  common::FileLock lock;
+  common::Status base = userFile_.LockSaves(userFilePath_, lock);
+  StoredEntries stored;
+  LoadUserSettings(stored, base);
+  std::optional<UserSettingsKey> key = UserKey();
+  if (!key) {
+    LogSaveError(UserSettingsError::kKeyNotMade);
+    return;
+  }
+  SaveUserSettingsOver(*key, stored.values, base);
+}
+
+int CQLMSetting::LoadUserSettings(StoredEntries& stored, common::Status& base) {
+  const int loaded = LoadUserStoredCopy(stored, base);
   // Values put for this load are newer than either stored copy, which holds
   // every key; read under them, they would be lost without a trace.
   for (const auto& [key, value] : pendingForThisLoad_) userSettings_.insert_or_assign(key, value);
@@ -44,9 +60,9 @@ int CQLMSetting::LoadUserSettings() {
   return loaded;
 }
 
-int CQLMSetting::LoadUserStoredCopy() {
+int CQLMSetting::LoadUserStoredCopy(StoredEntries& stored, common::Status& base) {
   if (!UserLoaded()) return 0;
-  if (LoadUserFile()) {
+  if (LoadUserFile(stored, base)) {
     QLMFunction::WriteLog(L"Load user setting from file succeed");
     return 1;
   }
@@ -72,25 +88,30 @@ common::Status CQLMSetting::SaveUserSettings() {
   // process in between can neither be lost nor lose this one. Without the
   // lock the user file is not written; the registry copy still is.
   common::FileLock lock;
-  common::Status saved = userFile_.LockSaves(userFilePath_, lock);
+  common::Status base = userFile_.LockSaves(userFilePath_, lock);
   StoredEntries stored;
-  if (saved.ok()) {
+  if (base.ok()) {
     const common::Status read = userFile_.Read(userFilePath_, *key, userOwner_, stored.values);
     if (MustBeLeftAlone(read)) {
-      saved = read.Annotated("Setting.ncfg is left alone");
+      base = read.Annotated("Setting.ncfg is left alone");
     } else if (!read.ok() && read.code() != common::StatusCode::kNotFound) {
       userFile_.MoveAside(userFilePath_);
     }
   }
+  return SaveUserSettingsOver(*key, stored.values, base);
+}
+
+common::Status CQLMSetting::SaveUserSettingsOver(const UserSettingsKey& key,
+                                                 const SettingMap& stored, common::Status saved) {
   // Both copies hold the same text, composed once per save. It is a new
   // document, so that what no longer belongs to the user's settings
   // (entries of keys not read back at login) goes.
   common::SecretBytes document;
   const common::Status composed =
-      ComposeMergedDocument(kUserSection, userSettings_, stored.values, userChanged_, document);
+      ComposeMergedDocument(kUserSection, userSettings_, stored, userChanged_, document);
   if (saved.ok()) saved = composed;
   if (saved.ok()) {
-    saved = SaveUserFile(*key, common::View(document));
+    saved = SaveUserFile(key, common::View(document));
     if (saved.ok()) {
       userChanged_.clear();
       QLMFunction::WriteLog(1, L"Save user setting to file succeed");
@@ -103,15 +124,21 @@ common::Status CQLMSetting::SaveUserSettings() {
   return saved;
 }
 
-bool CQLMSetting::LoadUserFile() {
+// What the file held becomes the base of the save after the load; a file
+// that is not ours to replace keeps that save from writing it.
+bool CQLMSetting::LoadUserFile(StoredEntries& stored, common::Status& base) {
   if (!UserLoaded()) {
     LogLoadError(UserSettingsError::kNoUserFile);
     return false;
   }
   std::optional<UserSettingsKey> key = UserKey();
   if (!key) return false;
-  StoredEntries stored;
-  if (!userFile_.Load(userFilePath_, *key, userOwner_, stored.values)) return false;
+  const common::Status read = userFile_.Load(userFilePath_, *key, userOwner_, stored.values);
+  if (!read.ok()) {
+    if (MustBeLeftAlone(read) && base.ok()) base = read.Annotated("Setting.ncfg is left alone");
+    stored.values.clear();
+    return false;
+  }
   TakeUserEntries(stored.values, L"Load user setting from file %s : %s");
   QLMFunction::WriteLog(L"Load user setting succeed 1");
   return true;

@@ -20,15 +20,9 @@ std::optional<std::string> RefuseValue(const nvcommon::SettingKey& key, std::wst
           nvcommon::StoredCredentialControlCharacter(key.name, value))
     return "holds the character " + common::CharacterCode(*control) +
            ", which a proxy user name or password cannot hold";
-  if (nvcommon::IsValueOfKind(key.kind, value)) return std::nullopt;
-  switch (key.kind) {
-    case nvcommon::SettingKind::kRectangle:
-      return "not four whole numbers separated by commas";
-    case nvcommon::SettingKind::kMode:
-      return "not a start-up mode (two digits, each 0 or 1)";
-    default:
-      return "not a whole number";
-  }
+  if (!nvcommon::IsValueOfKind(key.kind, value))
+    return "not " + std::string(nvcommon::KindRule(key.kind));
+  return std::nullopt;
 }
 
 }  // namespace transfer

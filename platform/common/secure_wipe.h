@@ -13,6 +13,8 @@ namespace common {
 
 // Overwrites `size` bytes at `data` in a way the compiler cannot drop.
 void WipeMemory(void* data, std::size_t size);
+// The same for text: `size` bytes at `data` become NULs.
+void SecureWipe(char* data, std::size_t size);
 
 // Overwrites the whole capacity of `text`, then empties it.
 void SecureWipe(std::wstring& text);

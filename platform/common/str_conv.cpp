@@ -33,7 +33,8 @@ std::wstring CStrConv::utf8_2_unicode(std::string_view text) {
     utf8::unchecked::utf8to32(text.begin(), text.end(), std::back_inserter(out));
     return out;
   }
-  // The text may be a secret: the repaired copy is wiped when it goes.
+  // The text may be a secret (a password, the command line's visit code):
+  // the repaired copy is wiped when it goes, a growth included.
   common::SecretBytes valid;
   valid.reserve(text.size());
   utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/secure_wipe.h"
 #include "qlm/setting.h"
 
 namespace nvcommon {
@@ -18,7 +19,16 @@ constexpr wchar_t kUntouched = L'\uFFFF';
 bool ReadSetting(qlm::IQLMSetting& store, SettingFamily family, const wchar_t* name,
                  const wchar_t* defaultValue, std::wstring& value, int room) {
   if (room <= 0) return false;
+  // A buffer that held a password is wiped before it goes; a growth
+  // only ever drops one that held an empty answer.
   std::vector<wchar_t> buffer;
+  struct WipedAtExit {
+    std::vector<wchar_t>& buffer;
+    bool secret;
+    ~WipedAtExit() {
+      if (secret) common::WipeMemory(buffer.data(), buffer.size() * sizeof(wchar_t));
+    }
+  } wiped{buffer, name != nullptr && IsPasswordKey(name)};
   for (int size = std::min(kFirstReadChars, room);; size = std::min(size * 4, room)) {
     buffer.assign(static_cast<std::size_t>(size), L'\0');
     buffer.front() = kUntouched;

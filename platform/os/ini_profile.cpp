@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <cwctype>
+#include <map>
 #include <optional>
 
 #include "common/file_system.h"
@@ -54,12 +55,6 @@ char* ReadLine(char* buffer, int room, void* stream) {
   return buffer;
 }
 
-bool SameName(std::wstring_view a, std::wstring_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
-    return std::towlower(static_cast<wint_t>(x)) == std::towlower(static_cast<wint_t>(y));
-  });
-}
-
 std::wstring_view Trim(std::wstring_view text) {
   const wchar_t* blanks = L" \t\r\n";
   std::size_t first = text.find_first_not_of(blanks);
@@ -67,32 +62,22 @@ std::wstring_view Trim(std::wstring_view text) {
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-struct Lookup {
-  std::wstring_view section;
-  std::wstring_view key;
-  std::optional<std::wstring> value;
-};
-
-int OnEntry(void* user, const char* section, const char* name, const char* value) {
-  auto& lookup = *static_cast<Lookup*>(user);
-  // The first occurrence of a duplicated key wins, as on Windows.
-  if (lookup.value) return 1;
-  if (SameName(Trim(CStrConv::utf8_2_unicode(section)), lookup.section) &&
-      SameName(CStrConv::utf8_2_unicode(name), lookup.key))
-    lookup.value = CStrConv::utf8_2_unicode(value);
-  return 1;
+// A section's and a key's name as the lookups compare them.
+std::wstring NameKey(std::wstring_view section, std::wstring_view key) {
+  std::wstring name;
+  name.reserve(section.size() + 1 + key.size());
+  for (wchar_t c : section) name += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  name += L'\0';
+  for (wchar_t c : key) name += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  return name;
 }
 
-std::optional<std::wstring> FindValue(std::string_view iniText, std::wstring_view section,
-                                      std::wstring_view key) {
-  constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  if (iniText.substr(0, kBom.size()) == kBom) iniText.remove_prefix(kBom.size());
-  ConfigureInih();
-  Lookup lookup{Trim(section), Trim(key), std::nullopt};
-  LineReader reader{iniText};
-  // Lines inih cannot read are skipped, as Windows skips them; the result is of no use.
-  ini_parse_stream(ReadLine, &reader, OnEntry, &lookup);
-  return lookup.value;
+int OnEntry(void* user, const char* section, const char* name, const char* value) {
+  auto& entries = *static_cast<std::map<std::wstring, std::wstring>*>(user);
+  // The first of a duplicated key counts.
+  entries.emplace(NameKey(Trim(CStrConv::utf8_2_unicode(section)), CStrConv::utf8_2_unicode(name)),
+                  CStrConv::utf8_2_unicode(value));
+  return 1;
 }
 
 std::wstring_view WithoutQuotes(std::wstring_view value) {
@@ -125,12 +110,25 @@ int ParseLeadingInt(std::wstring_view text) {
 
 }  // namespace
 
-std::wstring ParseProfileString(std::string_view iniText, std::wstring_view section,
-                                std::wstring_view key, std::wstring_view defaultValue,
-                                std::size_t room) {
-  std::optional<std::wstring> found = FindValue(iniText, section, key);
+Profile::Profile(std::string_view iniText) {
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (iniText.substr(0, kBom.size()) == kBom) iniText.remove_prefix(kBom.size());
+  ConfigureInih();
+  LineReader reader{iniText};
+  ini_parse_stream(ReadLine, &reader, OnEntry, &entries_);
+}
+
+Profile Profile::Read(const std::string& path) { return Profile(ReadOrEmpty(path)); }
+
+const std::wstring* Profile::Find(std::wstring_view section, std::wstring_view key) const {
+  auto found = entries_.find(NameKey(Trim(section), Trim(key)));
+  return found != entries_.end() ? &found->second : nullptr;
+}
+
+std::wstring Profile::String(std::wstring_view section, std::wstring_view key,
+                             std::wstring_view defaultValue, std::size_t room) const {
   std::wstring_view chosen;
-  if (found) {
+  if (const std::wstring* found = Find(section, key)) {
     chosen = WithoutQuotes(*found);
   } else {
     // Windows drops trailing blanks of the default.
@@ -139,19 +137,29 @@ std::wstring ParseProfileString(std::string_view iniText, std::wstring_view sect
   return std::wstring(chosen.substr(0, room));
 }
 
+int Profile::Int(std::wstring_view section, std::wstring_view key, int defaultValue) const {
+  const std::wstring* found = Find(section, key);
+  if (found == nullptr) return defaultValue;
+  std::wstring_view text = WithoutQuotes(*found);
+  // An entry with an empty value reads as absent, as on Windows.
+  return text.empty() ? defaultValue : ParseLeadingInt(text);
+}
+
+std::wstring ParseProfileString(std::string_view iniText, std::wstring_view section,
+                                std::wstring_view key, std::wstring_view defaultValue,
+                                std::size_t room) {
+  return Profile(iniText).String(section, key, defaultValue, room);
+}
+
 std::wstring ReadProfileString(const std::string& path, std::wstring_view section,
                                std::wstring_view key, std::wstring_view defaultValue,
                                std::size_t room) {
-  return ParseProfileString(ReadOrEmpty(path), section, key, defaultValue, room);
+  return Profile::Read(path).String(section, key, defaultValue, room);
 }
 
 int ReadProfileInt(const std::string& path, std::wstring_view section, std::wstring_view key,
                    int defaultValue) {
-  std::optional<std::wstring> found = FindValue(ReadOrEmpty(path), section, key);
-  if (!found) return defaultValue;
-  std::wstring_view text = WithoutQuotes(*found);
-  // An entry with an empty value reads as absent, as on Windows.
-  return text.empty() ? defaultValue : ParseLeadingInt(text);
+  return Profile::Read(path).Int(section, key, defaultValue);
 }
 
 }  // namespace os

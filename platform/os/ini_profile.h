@@ -7,10 +7,29 @@
 // become U+FFFD. A missing or unreadable file reads as all defaults.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
 namespace os {
+
+// A profile read and parsed once for many lookups, each answered as the
+// functions below answer it.
+class Profile {
+ public:
+  explicit Profile(std::string_view iniText);
+  // A missing or unreadable file is an empty profile.
+  static Profile Read(const std::string& path);
+
+  std::wstring String(std::wstring_view section, std::wstring_view key,
+                      std::wstring_view defaultValue, std::size_t room = 1023) const;
+  int Int(std::wstring_view section, std::wstring_view key, int defaultValue) const;
+
+ private:
+  const std::wstring* Find(std::wstring_view section, std::wstring_view key) const;
+  // By section and key name, lower case.
+  std::map<std::wstring, std::wstring> entries_;
+};
 
 std::wstring ReadProfileString(const std::string& path, std::wstring_view section,
                                std::wstring_view key, std::wstring_view defaultValue,

@@ -6,6 +6,7 @@
 
 #include "proxy/proxy_module_fixture.h"
 #include "proxy/saved_proxy_credentials.h"
+#include "support/wipe_recorder.h"
 #include "ui/dialog.h"
 
 namespace proxy_test {
@@ -122,6 +123,21 @@ TEST_F(ProxyAuthDialogTest, CancelKeepsEverythingAsItWas) {
   EXPECT_EQ(result, ui::kResultCancel);
   EXPECT_EQ(core.events.size(), events);
   EXPECT_EQ(App(kUserId), L"alice");
+}
+
+// Saved (enciphered) or given up, the typed proxy password is wiped.
+TEST_F(ProxyAuthDialogTest, TheTypedPasswordIsWiped) {
+  for (int end : {ui::kIdOk, ui::kIdCancel}) {
+    SCOPED_TRACE(end);
+    const std::wstring typed = L"Typed-" + std::to_wstring(end) + L"-proxy";
+    qlm_test::ForgetWipedTexts();
+    Run([&](ui::Dialog& dialog) {
+      qlm_test::Type(dialog, CNVSetIEProxyAuthDlg::kUserId, L"carol");
+      qlm_test::Type(dialog, CNVSetIEProxyAuthDlg::kPasswordId, typed);
+      EXPECT_TRUE(qlm_test::Click(dialog, end));
+    });
+    EXPECT_TRUE(qlm_test::WasWiped(typed));
+  }
 }
 
 TEST_F(ProxyAuthDialogTest, APasswordSavedInTheClearIsStillRead) {

@@ -13,6 +13,7 @@
 #include "settings/user_registry_copy.h"
 #include "settings/user_settings_key.h"
 #include "store_fixture.h"
+#include "support/fault_file_system.h"
 #include "support/test_environment.h"
 
 namespace settings_test {
@@ -324,6 +325,20 @@ TEST_F(UserPersistenceTest, UserOverridesReachTheFileWithTheNextSave) {
   env.WriteDataFile("ExtendCfg.ini", "");
   RestartAndLogin();
   EXPECT_EQ(User(L"KSAllowVisit"), L"0") << "the user's old value does not come back";
+}
+
+// The save right after the load is merged over what the load read, under
+// the same lock: a login reads the user file once.
+TEST_F(UserPersistenceTest, LoginReadsTheUserFileOnce) {
+  Login();
+  store().SetUserConfig(L"KSLastSendFile", L"/tmp/a", 0);
+  Logout();
+  qlm_test::FaultFileSystem files;
+  MakeStore(files);
+  Login();
+  EXPECT_EQ(files.Calls(qlm_test::FsOp::kRead), 1);
+  EXPECT_EQ(User(L"KSLastSendFile"), L"/tmp/a");
+  EXPECT_EQ(FileEntry(L"KSLastSendFile"), L"/tmp/a");
 }
 
 TEST_F(UserPersistenceTest, PendingValuesWaitForTheNextLogin) {

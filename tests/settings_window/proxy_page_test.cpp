@@ -14,6 +14,7 @@
 #include "proxy/proxy_peers.h"
 #include "proxy/saved_proxy_credentials.h"
 #include "settings/cqlm_setting.h"
+#include "support/wipe_recorder.h"
 #include "ui/combo_box.h"
 #include "ui/property_sheet.h"
 #include "window_fixture.h"
@@ -263,6 +264,24 @@ TEST_F(ProxyPageTest, ThePasswordIsStoredEnciphered) {
   WithPage([&](ui::PropertySheet&,
                ui::Dialog& page) { EXPECT_EQ(page.GetItem(P::kPasswordId).GetText(), L"s3cret"); },
            ui::kIdCancel);
+}
+
+// Stored (enciphered) or dropped with Cancel, the typed password is wiped.
+TEST_F(ProxyPageTest, TheTypedPasswordIsWiped) {
+  for (int end : {ui::kIdOk, ui::kIdCancel}) {
+    SCOPED_TRACE(end);
+    const std::wstring typed = L"Typed-" + std::to_wstring(end) + L"-page";
+    qlm_test::ForgetWipedTexts();
+    WithPage(
+        [&](ui::PropertySheet&, ui::Dialog& page) {
+          TypeProxy(page, kHttpIndex, L"h.example", L"3128");
+          SetChecked(page, P::kNeedAuthId, true);
+          Type(page, P::kUserId, L"alice");
+          Type(page, P::kPasswordId, typed);
+        },
+        end);
+    EXPECT_TRUE(qlm_test::WasWiped(typed));
+  }
 }
 
 TEST_F(ProxyPageTest, ForceTcpBelongsToTheLoggedInUser) {

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ThreeNumberRectangle", File(R"("user": {"settings": {"KSMainWndRC": "1,2,3"}})"),
                 "KSMainWndRC: not four whole numbers"},
         Refusal{"StartupMode", File(R"("application": {"settings": {"KSAppStartUpMode": "2"}})"),
-                "KSAppStartUpMode: not a start-up mode"},
+                "KSAppStartUpMode: not two digits, each 0 or 1"},
         Refusal{"ControlCharacter",
                 File(R"("user": {"settings": {"KSAutoReplyContent": "a\u0001"}})"),
                 "KSAutoReplyContent: holds the character U+0001"},

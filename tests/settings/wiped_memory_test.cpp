@@ -1,0 +1,71 @@
+// Deciphered settings leave no copy behind: every buffer that held the
+// plain text of the user file or of the registry copy (the parser's
+// included), and the reader's buffer of a password, is wiped before it is
+// released; and nothing but the store's own value is left in memory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "nvcommon/setting_reader.h"
+#include "store_fixture.h"
+#include "support/process_memory.h"
+#include "support/released_memory.h"
+
+namespace settings_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Held in the binary as wide text only: its UTF-8 form exists only where
+// the store writes or reads a document.
+const std::wstring kPassword = L"Unl0ck-Marker-7f3e9a21c4d0";
+
+class WipedMemoryTest : public StoreTest {
+ protected:
+  WipedMemoryTest() { MakeStore(); }
+  void RestartAndLogin() {
+    MakeStore();
+    Login();
+  }
+};
+
+TEST_F(WipedMemoryTest, DocumentsOfSavesAndLoadsAreWipedBeforeRelease) {
+  Login();
+  const std::vector<unsigned char> document = qlm_test::MaskedAscii(kPassword);
+  {
+    qlm_test::ReleasedMemoryWatch watch(document);
+    store().SetUserConfig(L"KSUnlockPassword", kPassword.c_str(), 0);
+    EXPECT_EQ(watch.releasesHoldingTheSecret(), 0) << "the save";
+  }
+  {
+    qlm_test::ReleasedMemoryWatch watch(document);
+    RestartAndLogin();
+    EXPECT_EQ(watch.releasesHoldingTheSecret(), 0) << "a login from the file";
+  }
+  ASSERT_TRUE(fs::remove(UserFile()));
+  {
+    qlm_test::ReleasedMemoryWatch watch(document);
+    RestartAndLogin();
+    EXPECT_EQ(watch.releasesHoldingTheSecret(), 0) << "a login from the registry copy";
+  }
+  EXPECT_FALSE(qlm_test::WritableMemoryHolds(document));
+  EXPECT_EQ(User(L"KSUnlockPassword"), kPassword);
+}
+
+TEST_F(WipedMemoryTest, ReaderWipesItsBufferOfAPassword) {
+  Login();
+  store().SetUserConfig(L"KSUnlockPassword", kPassword.c_str(), 0);
+  std::wstring value;
+  value.reserve(kPassword.size());
+  {
+    qlm_test::ReleasedMemoryWatch watch(qlm_test::MaskedWide(kPassword));
+    ASSERT_TRUE(nvcommon::ReadSetting(store(), nvcommon::SettingFamily::kUser, L"KSUnlockPassword",
+                                      L"", value));
+    EXPECT_EQ(watch.releasesHoldingTheSecret(), 0);
+  }
+  EXPECT_EQ(value, kPassword);
+}
+
+}  // namespace
+}  // namespace settings_test

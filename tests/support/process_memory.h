@@ -1,0 +1,24 @@
+// Looks through this process's memory for a secret, as a core dump would
+// show it: every writable mapping, freed blocks included. The secret is
+// given masked (each byte XORed with kMemoryMask), so that the search keeps
+// no copy of it to find.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace qlm_test {
+
+inline constexpr unsigned char kMemoryMask = 0x5A;
+
+// The bytes of `text` masked: its UTF-8 form (ASCII only) or its wide form.
+std::vector<unsigned char> MaskedAscii(std::wstring_view text);
+std::vector<unsigned char> MaskedWide(std::wstring_view text);
+
+// Whether a writable mapping holds the masked bytes unmasked. Read through
+// /proc/self/mem, so that freed or poisoned memory is read without the
+// sanitizers' checks; mappings larger than a sanitizer's shadow would be
+// are left out.
+bool WritableMemoryHolds(const std::vector<unsigned char>& masked);
+
+}  // namespace qlm_test

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/str_conv.h"
+#include "nvcommon/proxy_credentials.h"
 #include "nvcommon/setting_catalogue.h"
 #include "opened_document.h"
 #include "qlm/events.h"

@@ -12,16 +12,17 @@ namespace qlm_test {
 namespace {
 
 // The proxy check's worker wipes on its own thread.
+// Never destroyed: secrets are still wiped by destructors that run at exit.
 std::mutex& Guard() {
-  static std::mutex guard;
-  return guard;
+  static auto* guard = new std::mutex;
+  return *guard;
 }
 
 // Wide texts as their UTF-8 bytes. Converted here, not through the library:
 // its conversion wipes, and would come back to this file.
 std::vector<std::string>& Noted() {
-  static std::vector<std::string> noted;
-  return noted;
+  static auto* noted = new std::vector<std::string>;
+  return *noted;
 }
 
 void Note(std::string text) {

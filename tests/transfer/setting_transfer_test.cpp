@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/str_conv.h"
+#include "nvcommon/proxy_credentials.h"
 #include "nvcommon/setting_catalogue.h"
 #include "opened_document.h"
 #include "qlm/events.h"
@@ -48,8 +49,8 @@ std::wstring ChangedValue(const nvcommon::SettingKey& key) {
     case SettingKind::kPassword:
       return L"secret of " + name + L" ü";
     default:
-      // Proxy user names go into request lines, where no line end may stand.
-      if (name == L"KSProxyUsername" || name == L"KSProxyIEUser") return L"user of " + name + L" ü";
+      // A proxy user name holds no line break.
+      if (nvcommon::IsProxyCredentialKey(name)) return L"text of " + name + L" 现在";
       return L"text of " + name + L" 现在\nsecond line";
   }
 }

@@ -98,11 +98,15 @@ void UserRegistryCopy::MoveAside(const os::RegistryKey& key) {
 bool UserRegistryCopy::Save(const std::string& path, std::string_view document,
                             const UserSettingsKey& key, bool mayBeCurrent) {
   const std::string hex = EncipherToHex(document, key);
-  if (mayBeCurrent && hex.size() < kUserRegistryValueRoom) {
+  if (mayBeCurrent) {
     std::optional<os::RegistryKey> stored = hive_.OpenKey(path);
     std::string current;
-    if (stored && stored->QueryString(kUserRegistryValueName, current).ok() && current == hex)
+    if (stored && stored->QueryString(kUserRegistryValueName, current).ok() && current == hex) {
+      // As after writing it: a copy this long cannot be read back.
+      if (hex.size() >= kUserRegistryValueRoom)
+        LogSaveError(UserSettingsError::kRegistryCheckFailed);
       return true;
+    }
   }
   // The key made by an earlier save is used again. When its value cannot
   // be written (its folder may have gone since), the key is made anew

@@ -34,10 +34,14 @@ class TimingRuntime final : public ui::Runtime {
   int RunModal(ui::Dialog& dialog) override {
     if (!dialog.BeginModal().ok()) return ui::kResultFailed;
     dialog.widget()->show();
-    QCoreApplication::processEvents();
+    // On a busy machine the page may need more than one pass of the events.
     auto* sheet = dynamic_cast<ui::PropertySheet*>(&dialog);
-    ui::PropertyPage* page = sheet != nullptr ? sheet->GetActivePage() : nullptr;
-    pageShown = page != nullptr && page->widget() != nullptr && page->widget()->isVisible();
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+    do {
+      QCoreApplication::processEvents();
+      ui::PropertyPage* page = sheet != nullptr ? sheet->GetActivePage() : nullptr;
+      pageShown = page != nullptr && page->widget() != nullptr && page->widget()->isVisible();
+    } while (!pageShown && Clock::now() < deadline);
     shownAt = Clock::now();
     dialog.EndDialog(ui::kResultCancel);
     return dialog.EndModal();
@@ -69,7 +73,7 @@ void BM_OpenSheetUntilFirstPageShown(benchmark::State& state) {
     const int result = window->ShowSettingsWnd(0, -1);
     if (result != 1 || !runtime.pageShown) {
       const std::string why = result != 1 ? "ShowSettingsWnd answered " + std::to_string(result)
-                                          : std::string("no visible page after the first events");
+                                          : std::string("no page visible within 5 s");
       state.SkipWithError(("the sheet did not show its first page: " + why).c_str());
       break;
     }

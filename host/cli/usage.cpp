@@ -108,8 +108,11 @@ Commands:
   U+FFFF: the settings files cannot keep them. A number (KSProxyPort and
   the other numeric settings) is decimal digits, - first for a negative
   one; a rectangle (KSMainWndRC) four numbers separated by commas;
-  KSAppStartUpMode two digits, each 0 or 1. KSProxyPasswd and
-  KSProxyIEPasswd are stored enciphered, as the module keeps them.
+  KSAppStartUpMode two digits, each 0 or 1. A proxy user name or password
+  (KSProxyUsername, KSProxyPasswd, KSProxyIEUser, KSProxyIEPasswd) may
+  hold no control character at all: it goes into the requests to the
+  proxy. KSProxyPasswd and KSProxyIEPasswd are stored enciphered, as the
+  module keeps them.
 
   Language: the windows speak English or Simplified Chinese. KSAppLanguage
   chooses (zh_CN, zh-CN, zh or chinese: Simplified Chinese; en...:

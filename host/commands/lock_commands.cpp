@@ -6,6 +6,7 @@
 
 #include "cli/typed_line.h"
 #include "commands/command_run.h"
+#include "common/secure_wipe.h"
 #include "common/str_conv.h"
 #include "core/exit_codes.h"
 #include "core/host_session.h"
@@ -49,8 +50,11 @@ int RunAgainst(qlm::IQLMSystemLock& lock, const HostOptions& options, std::istre
         << (locked == qlm::kLockNoPassword ? " (the user has no KSUnlockPassword)" : "") << '\n';
     return kExitFailure;
   }
-  const std::wstring password = CStrConv::utf8_2_unicode(ReadPassword(options, in));
+  std::string typed = ReadPassword(options, in);
+  std::wstring password = CStrConv::utf8_2_unicode(typed);
+  common::SecureWipe(typed);
   const int unlocked = UnlockWhenHeard(lock, password, err);
+  common::SecureWipe(password);
   out << unlocked << '\n';
   return unlocked == 0 ? kExitOk : kExitFailure;
 }

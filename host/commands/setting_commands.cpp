@@ -52,7 +52,7 @@ int SetOne(const HostOptions& options, qlm::IQLMSetting& settings, const Assignm
   }
   if (result == qlm::kSettingNotStorable) {
     return Fail(err, "cannot set " + assignment.key +
-                         ": the module refused a character that a settings file cannot hold");
+                         ": the module refused a character that the setting cannot hold");
   }
   if (result != 0) {
     return Fail(err, "cannot set " + assignment.key + ": " + NoUserLoaded().message());

@@ -3,8 +3,10 @@
 #include <array>
 
 #include "cli/typed_line.h"
+#include "common/control_characters.h"
 #include "common/str_conv.h"
 #include "common/xml_characters.h"
+#include "nvcommon/proxy_credentials.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
 #include "nvcommon/settings_cipher_keys.h"
@@ -34,15 +36,21 @@ std::string CheckStorableValues(const HostOptions& options) {
   if (options.command != Command::kSet) return {};
   for (const Assignment& assignment : options.assignments) {
     const std::wstring value = CStrConv::utf8_2_unicode(assignment.value);
-    const std::size_t at = common::FindNonXmlCharacter(value);
-    if (at != std::wstring::npos) {
+    if (const std::size_t at = common::FindNonXmlCharacter(value); at != std::wstring::npos) {
       return "the value of " + assignment.key + " holds the character " +
              common::CharacterCode(value[at]) + ", which a settings file cannot hold";
     }
+    const std::wstring name = CStrConv::utf8_2_unicode(assignment.key);
+    if (options.family == Family::kApplication && nvcommon::IsProxyCredentialKey(name)) {
+      if (const std::size_t at = common::FindControlCharacter(value); at != std::wstring::npos) {
+        return "the value of " + assignment.key + " holds the character " +
+               common::CharacterCode(value[at]) +
+               ", which a proxy user name or password cannot hold";
+      }
+    }
     const nvcommon::SettingKey* key = nvcommon::FindKeyByName(
-        CStrConv::utf8_2_unicode(assignment.key), options.family == Family::kUser
-                                                      ? nvcommon::SettingFamily::kUser
-                                                      : nvcommon::SettingFamily::kApplication);
+        name, options.family == Family::kUser ? nvcommon::SettingFamily::kUser
+                                              : nvcommon::SettingFamily::kApplication);
     if (key != nullptr && !nvcommon::IsValueOfKind(key->kind, value)) {
       return assignment.key + " takes " + std::string(nvcommon::KindRule(key->kind)) + ", not '" +
              assignment.value + "'";

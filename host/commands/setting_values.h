@@ -21,8 +21,10 @@ common::Status TakeValuesFromInput(HostOptions& options, std::istream& in);
 
 // Empty when every value of `set` can be stored as its key's kind is
 // written, else one line naming the key and the rule it breaks: what XML
-// 1.0 cannot hold (common/xml_characters.h) the store refuses, and a
-// number is decimal text (nvcommon::IsValueOfKind).
+// 1.0 cannot hold (common/xml_characters.h) the store refuses, as it does a
+// proxy user name or password holding a control character
+// (nvcommon/proxy_credentials.h), and a number is decimal text
+// (nvcommon::IsValueOfKind).
 std::string CheckStorableValues(const HostOptions& options);
 
 // `value` as the module stores `key`: KSProxyPasswd and KSProxyIEPasswd with

@@ -38,8 +38,10 @@ constexpr int kTries = 25;
 constexpr int kSettingPasswordTemplate = 157;
 
 // Runs `open` (a modal run) and, from inside its loop, grabs the modal
-// window once it is painted and closes it.
-QPixmap CaptureModal(const std::function<void()>& open) {
+// window once it is painted and closes it. `page` (0 and up): the picture
+// is of that page of the sheet or none, never of the page the sheet fell
+// back to.
+QPixmap CaptureModal(const std::function<void()>& open, int page = -1) {
   QPixmap picture;
   int tries = 0;
   QTimer poll;
@@ -49,7 +51,8 @@ QPixmap CaptureModal(const std::function<void()>& open) {
     if (shown == nullptr && ++tries < kTries) return;
     poll.stop();
     if (shown != nullptr) {
-      picture = shown->grab();
+      auto* tabs = shown->findChild<QTabWidget*>();
+      if (page < 0 || (tabs != nullptr && tabs->currentIndex() == page)) picture = shown->grab();
       shown->close();
     }
   });
@@ -206,7 +209,9 @@ int ShowSettings(const HostOptions& options, std::ostream& out, std::ostream& er
   int code = kExitOk;
   {
     HostSession session(options, err);
-    DeliverThroughEventLoop(session.core().events(), QCoreApplication::instance());
+    // Goes first, and takes along any delivery still posted (window_command.cpp).
+    QObject deliveries;
+    DeliverThroughEventLoop(session.core().events(), &deliveries);
     code = session.Start();
     if (code == kExitOk) {
       nvcommon::SelectLanguage(&session.core());
@@ -242,7 +247,7 @@ bool IsSettingsView(const std::string& target) {
 
 QPixmap CaptureSettingsView(const std::string& target, int page, MainWindow& window) {
   const auto owner = static_cast<NativeWindow>(window.winId());
-  if (target == "settings-sheet") return CaptureModal([&] { window.OpenSettingsAt(page); });
+  if (target == "settings-sheet") return CaptureModal([&] { window.OpenSettingsAt(page); }, page);
   if (target == "settings-on-screen") {
     // As the settings command opens it: no owner, the sheet's own start page.
     auto* settings = window.settingsWindowService();

@@ -26,7 +26,7 @@ constexpr int kSettleMs = 600;
 // The session and the window of one run, on a QApplication that exists.
 struct WindowRun {
   WindowRun(const HostOptions& options, std::ostream& err) : session(options, err) {
-    DeliverThroughEventLoop(session.core().events(), QCoreApplication::instance());
+    DeliverThroughEventLoop(session.core().events(), &deliveries);
   }
   ~WindowRun() { Finish(); }
   // Closes the window and stops the session; the transcript is whole then.
@@ -42,6 +42,9 @@ struct WindowRun {
   }
 
   HostSession session;
+  // The context of the queued deliveries: going before the session, it takes
+  // along any still posted, so none reaches a session that is gone.
+  QObject deliveries;
   std::unique_ptr<MainWindow> window;
 };
 
@@ -123,7 +126,9 @@ int RunScreenshotCommand(const HostOptions& options, int& argc, char** argv, std
   Settle(kSettleMs);
   const QPixmap picture = Capture(options, window, run.session);
   if (picture.isNull()) {
-    err << "qlm-host: nothing to capture for " << options.screenshot << '\n';
+    err << "qlm-host: nothing to capture for " << options.screenshot;
+    if (options.page >= 0) err << " --page " << options.page << " (no such page in this sheet)";
+    err << '\n';
     return kExitFailure;
   }
   if (!picture.save(QString::fromStdString(options.outputPath), "PNG")) {

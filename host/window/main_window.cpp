@@ -116,6 +116,9 @@ QLayout* MainWindow::BuildButtons(QWidget* parent) {
   int index = 0;
   for (const QAction* command : shown) {
     auto* button = new QPushButton(command->text(), parent);
+    // Enter and Return press the focused button, as in a dialog (outside
+    // one a button takes only Space by default).
+    button->setAutoDefault(true);
     connect(button, &QPushButton::clicked, command, &QAction::trigger);
     connect(command, &QAction::changed, button,
             [button, command] { button->setEnabled(command->isEnabled()); });

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "core/host_session.h"
 #include "qlm/services.h"
@@ -27,7 +28,15 @@ constexpr int kSettleMs = 600;
 constexpr int kPollMs = 100;
 constexpr int kGiveUpMs = 8000;
 
-enum class Opens { kLockDialog, kUnlockWindow, kSettingsUnlock, kSettingsSheet };
+// kLockDialogLongPassword: the lock dialog over an unlock password stored
+// longer than the rule allows (its field takes no more than 32 characters).
+enum class Opens {
+  kLockDialog,
+  kLockDialogLongPassword,
+  kUnlockWindow,
+  kSettingsUnlock,
+  kSettingsSheet
+};
 
 struct View {
   std::string_view name;
@@ -64,7 +73,8 @@ const std::vector<View>& Views() {
   static const std::vector<View> views = {
       {"lock-reply-message-needed", Opens::kLockDialog, TypeThenOk(kLockPassword, {})},
       {"lock-reply-message-short", Opens::kLockDialog, TypeThenOk(kLockPassword, "abc")},
-      {"lock-reply-message-long", Opens::kLockDialog, TypeThenOk(kLockPassword, QString(33, 'x'))},
+      {"lock-reply-message-long", Opens::kLockDialogLongPassword,
+       [](QWidget& dialog) { Click(dialog, 1); }},
       {"unlock-message-empty", Opens::kUnlockWindow, TypeThenOk(kUnlockPassword, {})},
       {"unlock-message-wrong", Opens::kUnlockWindow, TypeThenOk(kUnlockPassword, "wrong")},
       {"setting-unlock-message-empty", Opens::kSettingsUnlock, TypeThenOk(kUnlockPassword, {})},
@@ -122,6 +132,10 @@ QPixmap FromScreen(const QWidget& widget) {
 void Open(Opens opens, MainWindow& window, HostSession& session) {
   qlm::IQLMSystemLock* lock = window.lockService();
   switch (opens) {
+    case Opens::kLockDialogLongPassword:
+      if (qlm::IQLMSetting* store = session.settings())
+        store->SetUserConfig(L"KSUnlockPassword", std::wstring(33, L'x').c_str(), 0);
+      [[fallthrough]];
     case Opens::kLockDialog:
       if (lock != nullptr) lock->ShowLockDialog(static_cast<NativeWindow>(window.winId()));
       return;

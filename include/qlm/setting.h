@@ -11,8 +11,11 @@ namespace qlm {
 // the disk; the reason is in the log.
 inline constexpr int kSettingNotSaved = -2;
 // Their answer for a key or value holding a character that XML 1.0 cannot
-// hold (below U+0020 except tab, LF and CR; U+FFFE, U+FFFF; a surrogate):
-// nothing was taken and no event went out; the log names the key.
+// hold (below U+0020 except tab, LF and CR; U+FFFE, U+FFFF; a surrogate),
+// and for a proxy user name or password (KSProxyUsername, KSProxyIEUser, and
+// KSProxyPasswd, KSProxyIEPasswd once deciphered) holding any control
+// character (below U+0020, DEL): nothing was taken and no event went out;
+// the log names the key.
 inline constexpr int kSettingNotStorable = -3;
 
 class IQLMSetting {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "nvcommon/resource_strings.h"
+#include "ui/accessible_names.h"
 #include "ui/edit.h"
 
 namespace dialogs {
@@ -13,6 +14,7 @@ void TranslateControlTexts(ui::Dialog& dialog) {
     std::wstring text = control.GetText();
     if (!text.empty() && QLMFunction::GetXDlgRes(text)) control.SetText(text);
   }
+  if (QWidget* root = dialog.widget()) ui::NameItemViewsByTheirLabels(*root);
 }
 
 }  // namespace dialogs

@@ -6,7 +6,8 @@
 namespace dialogs {
 
 // Replaces every control text of `dialog` that is a resource key by its
-// text. Edits keep their contents: they hold the user's data.
+// text, and names its lists after their labels for screen readers. Edits
+// keep their contents: they hold the user's data.
 void TranslateControlTexts(ui::Dialog& dialog);
 
 }  // namespace dialogs

@@ -32,6 +32,7 @@ CLockSettingDlg::~CLockSettingDlg() { common::SecureWipe(password_); }
 bool CLockSettingDlg::OnInitDialog() {
   CNVSDialog::OnInitDialog();
   passwordChar_ = dialogs::PasswordMaskOf(GetItem<ui::Edit>(kPasswordId), passwordChar_);
+  dialogs::LimitPasswordLength(GetItem<ui::Edit>(kPasswordId), password_);
   EnableSettingControl(kPasswordId);
   EnableSettingControl(kShowPasswordId);
   UpdateData(false);

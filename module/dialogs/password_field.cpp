@@ -1,5 +1,8 @@
 #include "dialogs/password_field.h"
 
+#include <QString>
+#include <algorithm>
+
 #include "nvcommon/resource_strings.h"
 #include "ui/runtime.h"
 
@@ -32,6 +35,12 @@ void ShowPasswordInClear(ui::Edit edit, bool inClear, wchar_t mask, const std::w
   if (!edit.IsValid()) return;
   edit.SetPasswordChar(inClear ? 0 : mask);
   edit.SetText(password);
+}
+
+void LimitPasswordLength(ui::Edit edit, const std::wstring& current) {
+  // The edit counts UTF-16 units; a password is never cut short by that.
+  const std::size_t units = QString::fromStdWString(current).size();
+  edit.SetLimitText(static_cast<int>(std::max(kPasswordMaxLength, units)));
 }
 
 }  // namespace dialogs

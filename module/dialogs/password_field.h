@@ -25,6 +25,10 @@ struct PasswordMessages {
 bool AcceptPasswordLength(const std::wstring& password, const PasswordMessages& messages,
                           NativeWindow owner);
 
+// Lets `edit` take no more characters than the rule allows, or than
+// `current` already has (a password stored before the rule stays whole).
+void LimitPasswordLength(ui::Edit edit, const std::wstring& current);
+
 // The character `edit` masks with, or `current` while it shows its text in
 // the clear: hiding the password again must never leave it readable.
 wchar_t PasswordMaskOf(ui::Edit edit, wchar_t current);

@@ -40,6 +40,7 @@ bool CRepsonsionDlg::OnInitDialog() {
   CNVSDialog::OnInitDialog();
   RememberPasswordChar();
   if (embedded_ == 0) ReadSettings();
+  dialogs::LimitPasswordLength(GetItem<ui::Edit>(kPasswordId), fields_.unlockPassword);
   storedReply_ = fields_.autoReplyText;
   fields_.autoReplyText = dialogs::ShownAutoReply(storedReply_);
   EnableReplyText();

@@ -54,14 +54,15 @@ std::string RetryReasonKey(int checkResult) {
 
 // nullopt when the user cancels, or when there is no display to ask on.
 std::optional<ProxyCredentials> AskForCredentials(qlm::IAppCore* core, const std::wstring& address,
-                                                  const std::string& reasonKey) {
+                                                  const std::string& reasonKey,
+                                                  const std::optional<std::wstring>& refusedUser) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     QLMFunction::WriteLog(1,
                           L"CIEProxyInfo: no display to ask for the proxy credentials on; "
                           L"taken as cancelled.");
     return std::nullopt;
   }
-  CNVSetIEProxyAuthDlg dialog(core, address, reasonKey);
+  CNVSetIEProxyAuthDlg dialog(core, address, reasonKey, refusedUser);
   if (dialog.DoModal() != ui::kResultOk) return std::nullopt;
   return ProxyCredentials{dialog.user(), dialog.password()};
 }
@@ -139,11 +140,16 @@ int CIEProxyInfo::QueryProxy(const std::wstring& url, std::wstring& host, unsign
   if (result != CNVProxyAuthCheck::kCredentialsRefused) return result;
 
   std::string reasonKey = saved ? RetryReasonKey(result) : std::string();
+  // After a refusal the user name stays; only the password is asked again.
+  std::optional<std::wstring> refusedUser =
+      saved ? std::optional<std::wstring>(first.user) : std::nullopt;
   for (;;) {
-    const std::optional<ProxyCredentials> typed = AskForCredentials(core_, address, reasonKey);
+    const std::optional<ProxyCredentials> typed =
+        AskForCredentials(core_, address, reasonKey, refusedUser);
     if (!typed) return kCancelled;
     result = Check(url, proxyHost, proxyPort, *typed);
     if (result == CNVProxyAuthCheck::kSucceeded) return found(*typed);
     reasonKey = RetryReasonKey(result);
+    refusedUser = typed->user;
   }
 }

@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "common/control_characters.h"
 #include "common/secure_wipe.h"
 #include "proxy/check_workers.h"
+#include "proxy/curl_library.h"
 #include "proxy/tunnel_target.h"
 
 namespace {
@@ -19,15 +21,18 @@ constexpr long kProxyAuthRequired = 407;
 constexpr long kUnauthorized = 401;
 
 struct CurlHandle {
-  CurlHandle() : handle(curl_easy_init()) {}
+  explicit CurlHandle(const proxy::CurlLibrary& curl) : curl(curl), handle(curl.easyInit()) {}
   ~CurlHandle() {
-    if (handle != nullptr) curl_easy_cleanup(handle);
+    if (handle != nullptr) curl.easyCleanup(handle);
   }
+  const proxy::CurlLibrary& curl;
   CURL* handle;
 };
 
 struct CurlList {
-  ~CurlList() { curl_slist_free_all(list); }
+  explicit CurlList(const proxy::CurlLibrary& curl) : curl(curl) {}
+  ~CurlList() { curl.slistFreeAll(list); }
+  const proxy::CurlLibrary& curl;
   curl_slist* list = nullptr;
 };
 
@@ -105,11 +110,18 @@ void CNVProxyAuthCheckThread::Settle(TunnelOutcome outcome) {
 std::optional<proxy::TunnelOutcome> CNVProxyAuthCheckThread::Attempt() {
   const std::optional<proxy::TunnelTarget> target = proxy::ParseTunnelTarget(target_);
   if (!target || !proxy::IsSafeHostName(proxyHost_)) return TunnelOutcome::kFailed;
+  // The last step before the transfer library: whoever let them through,
+  // credentials that would break the request's lines never go out.
+  if (common::FindControlCharacter(user_) != std::string::npos ||
+      common::FindControlCharacter(password_) != std::string::npos)
+    return TunnelOutcome::kFailed;
 
   // The proxy's name is looked up here, not by the transfer, so that a test
   // can stand in a resolver that never answers.
   const std::string port = std::to_string(proxyPort_);
-  CurlList resolved;
+  const proxy::CurlLibrary* library = proxy::Curl();
+  if (library == nullptr) return TunnelOutcome::kFailed;
+  CurlList resolved(*library);
   if (!proxy::IsIPv6Literal(proxyHost_)) {
     const std::vector<std::string> addresses = resolver_(proxyHost_);
     if (quitRequested()) return std::nullopt;
@@ -117,40 +129,40 @@ std::optional<proxy::TunnelOutcome> CNVProxyAuthCheckThread::Attempt() {
     std::string entry = proxyHost_ + ":" + port + ":";
     for (std::size_t i = 0; i < addresses.size(); ++i)
       entry += (i > 0 ? "," : "") + proxy::UrlHost(addresses[i]);
-    resolved.list = curl_slist_append(nullptr, entry.c_str());
+    resolved.list = library->slistAppend(nullptr, entry.c_str());
   }
 
-  CurlHandle curl;
+  CurlHandle curl(*library);
   if (curl.handle == nullptr) return TunnelOutcome::kFailed;
   CURL* h = curl.handle;
   const std::string url =
       "http://" + proxy::UrlHost(target->host) + ":" + std::to_string(target->port) + "/";
   const std::string proxyUrl = "http://" + proxy::UrlHost(proxyHost_) + ":" + port;
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
+  library->easySetopt(h, CURLOPT_URL, url.c_str());
+  library->easySetopt(h, CURLOPT_PROTOCOLS_STR, "http");
   // The tunnel only: CONNECT, and nothing sent through it.
-  curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
-  curl_easy_setopt(h, CURLOPT_HTTPPROXYTUNNEL, 1L);
-  curl_easy_setopt(h, CURLOPT_PROXY, proxyUrl.c_str());
-  curl_easy_setopt(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
+  library->easySetopt(h, CURLOPT_CONNECT_ONLY, 1L);
+  library->easySetopt(h, CURLOPT_HTTPPROXYTUNNEL, 1L);
+  library->easySetopt(h, CURLOPT_PROXY, proxyUrl.c_str());
+  library->easySetopt(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
   // The proxy under test is used whatever no_proxy says.
-  curl_easy_setopt(h, CURLOPT_NOPROXY, "");
-  if (resolved.list != nullptr) curl_easy_setopt(h, CURLOPT_RESOLVE, resolved.list);
+  library->easySetopt(h, CURLOPT_NOPROXY, "");
+  if (resolved.list != nullptr) library->easySetopt(h, CURLOPT_RESOLVE, resolved.list);
   if (!user_.empty() || !password_.empty()) {
-    curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, user_.c_str());
-    curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, password_.c_str());
+    library->easySetopt(h, CURLOPT_PROXYUSERNAME, user_.c_str());
+    library->easySetopt(h, CURLOPT_PROXYPASSWORD, password_.c_str());
     // Never Negotiate: it would hand the desktop's Kerberos ticket to any proxy.
-    curl_easy_setopt(h, CURLOPT_PROXYAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST | CURLAUTH_NTLM);
+    library->easySetopt(h, CURLOPT_PROXYAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST | CURLAUTH_NTLM);
   }
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(kAttemptLimit.count()));
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+  library->easySetopt(h, CURLOPT_NOSIGNAL, 1L);
+  library->easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(kAttemptLimit.count()));
+  library->easySetopt(h, CURLOPT_NOPROGRESS, 0L);
+  library->easySetopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  library->easySetopt(h, CURLOPT_XFERINFODATA, this);
 
-  const CURLcode code = curl_easy_perform(h);
+  const CURLcode code = library->easyPerform(h);
   if (code == CURLE_ABORTED_BY_CALLBACK) return std::nullopt;
   long connectAnswer = 0;
-  curl_easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectAnswer);
+  library->easyGetinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectAnswer);
   return Classify(code, connectAnswer);
 }

@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "common/control_characters.h"
 #include "common/secure_wipe.h"
 #include "nvcommon/resource_strings.h"
 #include "proxy/saved_proxy_credentials.h"
 #include "ui/data_exchange.h"
+#include "ui/runtime.h"
 
 namespace {
 
@@ -19,9 +21,11 @@ std::wstring Substitute(std::wstring text, const std::wstring& value) {
 }  // namespace
 
 CNVSetIEProxyAuthDlg::CNVSetIEProxyAuthDlg(qlm::IAppCore* core, std::wstring address,
-                                           std::string reasonKey)
+                                           std::string reasonKey,
+                                           std::optional<std::wstring> refusedUser)
     : CNVDialog(kTemplateId),
       core_(core),
+      refusedUser_(std::move(refusedUser)),
       address_(std::move(address)),
       reasonKey_(std::move(reasonKey)) {}
 
@@ -34,7 +38,9 @@ bool CNVSetIEProxyAuthDlg::OnInitDialog() {
   if (!reasonKey_.empty()) reason.SetText(QLMFunction::GetDefineString(reasonKey_));
   reason.Show(!reasonKey_.empty());
   save_ = proxy::CredentialsSaved(core_) ? 1 : 0;
-  if (save_ != 0) {
+  if (refusedUser_) {
+    user_ = *refusedUser_;
+  } else if (save_ != 0) {
     proxy::ProxyCredentials saved = proxy::ReadSavedCredentials(core_);
     user_ = saved.user;
     password_ = saved.password;
@@ -53,6 +59,11 @@ void CNVSetIEProxyAuthDlg::DoDataExchange(ui::DataExchange& exchange) {
 
 void CNVSetIEProxyAuthDlg::OnOK() {
   UpdateData(true);
+  if (common::HoldsControlCharacter(user_) || common::HoldsControlCharacter(password_)) {
+    ui::MessageBox(GetWindow(), QLMFunction::GetDefineString("Msg_Proxy_Auth_Control_Char"),
+                   QLMFunction::GetDefineString("Norvo"), ui::kIconInformation | ui::kButtonsOk);
+    return;
+  }
   // Kept before the caller tries them, so a retry shows them again.
   proxy::WriteSavedCredentials(core_, save_ != 0, {user_, password_});
   EndDialog(ui::kResultOk);

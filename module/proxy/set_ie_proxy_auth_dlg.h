@@ -3,6 +3,7 @@
 // parent, once per attempt. After OK the caller reads the credentials.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "nvcommon/nv_dialog.h"
@@ -19,8 +20,11 @@ class CNVSetIEProxyAuthDlg final : public CNVDialog {
 
   // `core` reaches the saved credentials (may be null: nothing is read or
   // kept). `address`: the proxy as "host:port". `reasonKey`: the resource key
-  // of why the dialog is shown again, empty the first time.
-  CNVSetIEProxyAuthDlg(qlm::IAppCore* core, std::wstring address, std::string reasonKey = {});
+  // of why the dialog is shown again, empty the first time. `refusedUser`:
+  // on a retry, the user name just tried, shown again with the password
+  // field empty (in place of the saved credentials).
+  CNVSetIEProxyAuthDlg(qlm::IAppCore* core, std::wstring address, std::string reasonKey = {},
+                       std::optional<std::wstring> refusedUser = std::nullopt);
   ~CNVSetIEProxyAuthDlg() override;
 
   const std::wstring& user() const { return user_; }
@@ -33,6 +37,7 @@ class CNVSetIEProxyAuthDlg final : public CNVDialog {
 
  private:
   qlm::IAppCore* core_;
+  std::optional<std::wstring> refusedUser_;
   std::wstring address_;
   std::string reasonKey_;
   std::wstring prompt_;

@@ -4,11 +4,14 @@
 // configuration.
 #include <algorithm>
 #include <cwctype>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/str_conv.h"
+#include "common/xml_characters.h"
 #include "nvcommon/nv_start_helper.h"
+#include "nvcommon/proxy_credentials.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
 #include "os/ini_profile.h"
@@ -73,6 +76,22 @@ void CQLMSetting::ApplyProxyPresetFile() {
   const int authorize = preset.Int(L"Proxy", L"Authorize", 0);
   const std::wstring user = preset.String(L"Proxy", L"User", L"", 255);
   const std::wstring password = preset.String(L"Proxy", L"Pwd", L"", 255);
+  // A preset whose credentials could not go into a request is not taken at
+  // all, rather than half.
+  const auto refused = [](const wchar_t* entry, int id, const std::wstring& value) {
+    const std::optional<wchar_t> control =
+        nvcommon::StoredCredentialControlCharacter(nvcommon::AppKeyName(id), value);
+    if (control) {
+      QLMFunction::WriteLogFormat(
+          L"Custom.ini [Proxy] %s holds %s, which a proxy user name or password cannot hold; "
+          L"the proxy preset is not taken.",
+          entry, common::CharacterCode(*control));
+    }
+    return control.has_value();
+  };
+  if (refused(L"User", AppKey::KSProxyUsername, user) ||
+      refused(L"Pwd", AppKey::KSProxyPasswd, password))
+    return;
 
   SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyUseProxy), std::to_wstring(useProxy).c_str(), 0);
   SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyType), http ? L"1" : socks ? L"2" : L"0", 0);

@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <utility>
 
 #include "common/xml_characters.h"
 #include "nvcommon/client_log.h"
+#include "nvcommon/proxy_credentials.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
 #include "qlm/events.h"
@@ -65,6 +67,13 @@ bool Storable(const wchar_t* operation, std::wstring_view key, std::wstring_view
         common::CharacterCode(value[at]));
     return false;
   }
+  if (const std::optional<wchar_t> control =
+          nvcommon::StoredCredentialControlCharacter(key, value)) {
+    QLMFunction::WriteLogFormat(
+        L"%s %s refused: the value holds %s, which a proxy user name or password cannot hold",
+        operation, key, common::CharacterCode(*control));
+    return false;
+  }
   return true;
 }
 
@@ -99,9 +108,11 @@ int CQLMSetting::GetAppConfig(const wchar_t* key, wchar_t* buffer, int size,
 
 int CQLMSetting::SetAppConfig(const wchar_t* key, const wchar_t* value, int) {
   if (key == nullptr || value == nullptr) return 0;
-  if (!Storable(L"SetAppConfig", key, value)) return qlm::kSettingNotStorable;
-  auto it = appSettings_.find(key);
-  if (it != appSettings_.end() && it->second == value) return 0;
+  const std::wstring_view keyText(key);  // measured once for every step below
+  const std::wstring_view valueText(value);
+  if (!Storable(L"SetAppConfig", keyText, valueText)) return qlm::kSettingNotStorable;
+  auto it = appSettings_.find(keyText);
+  if (it != appSettings_.end() && it->second == valueText) return 0;
   // The lines of the change, its events and its save go out together.
   nvcommon::LogBatch lines;
   // Copies: the map may change while the host handles the events.
@@ -129,11 +140,13 @@ int CQLMSetting::SetUserConfig(const wchar_t* key, const wchar_t* value, int) {
   if (!UserLoaded()) return -1;
   if (key == nullptr || value == nullptr) return 0;
   nvcommon::LogBatch lines;
-  if (!Storable(L"SetUserConfig", key, value)) return qlm::kSettingNotStorable;
-  QLMFunction::WriteLogFormat(1, L"SetUserConfig %s : %s", key,
-                              nvcommon::IsPasswordKey(key) ? L"" : value);
-  auto it = userSettings_.find(key);
-  if (it != userSettings_.end() && it->second == value) return 0;
+  const std::wstring_view keyText(key);
+  const std::wstring_view valueText(value);
+  if (!Storable(L"SetUserConfig", keyText, valueText)) return qlm::kSettingNotStorable;
+  QLMFunction::WriteLogFormat(1, L"SetUserConfig %s : %s", keyText,
+                              nvcommon::IsPasswordKey(keyText) ? std::wstring_view() : valueText);
+  auto it = userSettings_.find(keyText);
+  if (it != userSettings_.end() && it->second == valueText) return 0;
   std::wstring name(key);
   std::wstring text(value);
   if (changesDepth_ > 0) {

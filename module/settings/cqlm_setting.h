@@ -12,8 +12,9 @@
 // files: saves are serialised by a lock file and merge this process's changed
 // keys into what is on disk. A failed save is logged and answered with
 // qlm::kSettingNotSaved; the value stays in memory, and the next accepted
-// write saves it again. A key or value that no settings file can hold is
-// not taken at all: qlm::kSettingNotStorable.
+// write saves it again. A key or value that no settings file can hold, and a
+// proxy user name or password holding a control character, are not taken
+// at all: qlm::kSettingNotStorable.
 #pragma once
 
 #include <cstdint>

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
+#include "common/control_characters.h"
 #include "common/str_conv.h"
 #include "nvcommon/c_integer.h"
 #include "nvcommon/qlm_function.h"
@@ -76,6 +78,14 @@ void FillProxyPreset(qlm::IQLMSetting& settings, ProxyPreset& preset) {
       QLMFunction::Decrypt(enciphered, nvcommon::ProxyPasswordKey(), password)) {
     CopyProxyText(CStrConv::unicode_2_utf8(password), preset.password);
   }
+  // Credentials that an earlier version took with a control character never
+  // go out for a request.
+  const auto dropControlled = [](char(&field)[ProxyPreset::kTextSize]) {
+    if (common::FindControlCharacter(FieldView(field)) != std::string_view::npos)
+      std::fill(std::begin(field), std::end(field), '\0');
+  };
+  dropControlled(preset.user);
+  dropControlled(preset.password);
 }
 
 void SetProxyPreset(qlm::IQLMSetting& settings, ProxyPreset& preset, const ProxyPreset& record) {

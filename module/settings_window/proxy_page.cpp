@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 
+#include "common/control_characters.h"
 #include "common/secure_wipe.h"
 #include "common/str_conv.h"
 #include "nvcommon/c_integer.h"
@@ -160,6 +161,8 @@ std::string CSettingProxyDlg::Refusal() const {
   if (!FitsField(host_)) return "Msg_Proxy_Host_Too_Long";
   if (!FitsField(user_)) return "Msg_Proxy_User_Too_Long";
   if (!FitsField(password_)) return "Msg_Proxy_Pwd_Too_Long";
+  if (common::HoldsControlCharacter(user_) || common::HoldsControlCharacter(password_))
+    return "Msg_Proxy_Auth_Control_Char";
   if (preset_.useProxy == 0 || preset_.type == kProxyTypeSystem) return {};
   if (host_.empty() || !portTyped_) return "Msg_Input_Valid_Proxy_Srv";
   if (preset_.port < 1 || preset_.port > kHighestPort) return "Msg_Proxy_Port_Out_Of_Range";

@@ -93,6 +93,8 @@ bool CQLMSystemSetSafetyPolicyPage::HasStore() const {
 
 bool CQLMSystemSetSafetyPolicyPage::OnInitDialog() {
   CNVSPropertyPage::OnInitDialog();
+  for (int id : {kPasswordId, kConfirmId})
+    GetItem<ui::Edit>(id).SetLimitText(static_cast<int>(kVisitPasswordMax));
   EnableSettingControl(kSettingLockId, true);
   ReadModel();
   ShowWhiteList();

@@ -50,14 +50,15 @@ void CQLMSystemSetStatePage::DoDataExchange(ui::DataExchange& exchange) {
 }
 
 void CQLMSystemSetStatePage::RefreshDisplay() {
+  int state = 6;
+  const bool loggedIn = QLMFunction::QueryMyState(core(), state) && state < 6;
   if (ui::Control myId = GetItem(kMyIdId); myId.IsValid()) {
+    // The host may still name the user who logged out: nobody's id is shown.
     std::wstring uid;
-    QLMFunction::QueryMyUID(core(), uid);
+    if (loggedIn) QLMFunction::QueryMyUID(core(), uid);
     myId.SetText(QLMFunction::GetShortUID(uid));
   }
   ShowVisitPassword();
-  int state = 6;
-  QLMFunction::QueryMyState(core(), state);
   if (const char* key = StateTextKey(state)) stateText_ = QLMFunction::GetDefineString(key);
   UpdateData(false);
 }

@@ -1,6 +1,7 @@
 #include "transfer/value_rules.h"
 
 #include "common/xml_characters.h"
+#include "nvcommon/proxy_credentials.h"
 
 namespace transfer {
 
@@ -14,15 +15,14 @@ std::optional<std::string> RefuseText(std::wstring_view value) {
 std::optional<std::string> RefuseValue(const nvcommon::SettingKey& key, std::wstring_view value) {
   if (std::optional<std::string> refusal = RefuseText(value)) return refusal;
   if (key.kind == nvcommon::SettingKind::kMarker) return "a marker of the catalogue, not a setting";
-  if (nvcommon::IsValueOfKind(key.kind, value)) return std::nullopt;
-  switch (key.kind) {
-    case nvcommon::SettingKind::kRectangle:
-      return "not four whole numbers separated by commas";
-    case nvcommon::SettingKind::kMode:
-      return "not a start-up mode (two digits, each 0 or 1)";
-    default:
-      return "not a whole number";
-  }
+  // The store refuses these too; told here, the import stays all or nothing.
+  if (const std::optional<wchar_t> control =
+          nvcommon::StoredCredentialControlCharacter(key.name, value))
+    return "holds the character " + common::CharacterCode(*control) +
+           ", which a proxy user name or password cannot hold";
+  if (!nvcommon::IsValueOfKind(key.kind, value))
+    return "not " + std::string(nvcommon::KindRule(key.kind));
+  return std::nullopt;
 }
 
 }  // namespace transfer

@@ -1,5 +1,6 @@
 // What a value of a setting must look like to be taken from a file: the
-// rule of its kind in the catalogue, and text that a settings file can hold.
+// rule of its kind in the catalogue, text that a settings file can hold, and
+// for a proxy user name or password no control character.
 #pragma once
 
 #include <optional>

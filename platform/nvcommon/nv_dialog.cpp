@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "nvcommon/resource_strings.h"
+#include "ui/accessible_names.h"
 #include "ui/edit.h"
 
 namespace nvcommon {
@@ -100,6 +101,7 @@ bool CNVDialog::OnInitDialog() {
     std::wstring text = control.GetText();
     if (!text.empty() && QLMFunction::GetXDlgRes(text)) control.SetText(text);
   }
+  ui::NameItemViewsByTheirLabels(*widget());
   return ui::Dialog::OnInitDialog();
 }
 

@@ -71,7 +71,9 @@ bool IsQuitAndUpdate();  // QLM_QUIT_AND_UPDATE=1 in the host's environment
 bool IsServiceLock();    // QLM_SERVICE_LOCK=1 in the host's environment
 
 // ---- Log: one line per call, "<time> <level> <text>", in the file when the
-// call returns. Formats take %s for text and %d for integers (log_format.h).
+// call returns, or when the thread's open batch closes (client_log.h).
+// Formats take %s for text and %d for integers; a long value is cut
+// (log_format.h).
 void WriteLog(std::wstring_view text);
 void WriteLog(int level, std::wstring_view text);
 template <typename... Args>

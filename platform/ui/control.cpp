@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QTextEdit>
 
+#include "ui/edit.h"
 #include "ui/link_text.h"
 #include "ui/template_loader.h"
 
@@ -84,6 +85,8 @@ bool Control::SetText(const std::wstring& value) {
   const QString text = QString::fromStdWString(value);
   const QSignalBlocker quiet(widget);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    // What a password field held must not stay behind in freed memory.
+    if (Edit field(edit); field.IsPasswordField()) field.WipeText();
     edit->setText(text);
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
     plain->setPlainText(text);

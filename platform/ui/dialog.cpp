@@ -16,6 +16,7 @@
 
 #include "ui/data_exchange.h"
 #include "ui/dialog_window.h"
+#include "ui/edit.h"
 #include "ui/link_label_focus.h"
 #include "ui/link_text.h"
 #include "ui/native_window.h"
@@ -188,6 +189,12 @@ void Dialog::TearDown(Removal removal) {
   OnDestroy();
   OnWindowTeardown();
   QWidget* root = removal == Removal::kAlreadyGone ? nullptr : root_.data();
+  // A typed password must not outlive its window in memory that is let go.
+  if (root != nullptr) {
+    for (QLineEdit* line : root->findChildren<QLineEdit*>()) {
+      if (Edit field(line); field.IsPasswordField()) field.WipeText();
+    }
+  }
   link_.reset();
   root_ = nullptr;
   windowId_ = 0;

@@ -7,6 +7,8 @@
 #include <QTextEdit>
 #include <QVariant>
 
+#include "common/secure_wipe.h"
+
 namespace ui {
 namespace {
 
@@ -14,6 +16,7 @@ constexpr char kLimitProperty[] = "qlm_limit";
 constexpr char kLimitHookedProperty[] = "qlm_limit_hooked";
 constexpr char kMaskProperty[] = "qlm_password_char";
 constexpr char kMaskStyleProperty[] = "qlm_password_style";
+constexpr char kPasswordFieldProperty[] = "qlm_password_field";
 constexpr int kLineEditMaximum = 32767;  // QLineEdit's own default
 
 QString TextOf(QWidget* widget) {
@@ -83,9 +86,32 @@ int Edit::GetLimitText() const {
   return widget_->property(kLimitProperty).toInt();
 }
 
+bool Edit::IsPasswordField() const {
+  auto* line = qobject_cast<QLineEdit*>(widget_.data());
+  return line != nullptr &&
+         (line->echoMode() != QLineEdit::Normal || line->property(kPasswordFieldProperty).toBool());
+}
+
+bool Edit::WipeText() {
+  auto* line = qobject_cast<QLineEdit*>(widget_.data());
+  if (line == nullptr) return false;
+  // The copy shares the field's own buffer (and, shown in the clear, its
+  // layout's): overwriting it in place reaches the text where it lives.
+  QString text = line->text();
+  // Text of the program's own (a literal) is not on the heap: only an
+  // allocated buffer can be, and need be, overwritten.
+  if (!text.isEmpty() && text.data_ptr().isMutable()) {
+    common::WipeMemory(const_cast<QChar*>(text.constData()),
+                       static_cast<std::size_t>(text.size()) * sizeof(QChar));
+  }
+  line->clear();
+  return true;
+}
+
 bool Edit::SetPasswordChar(wchar_t mask) {
   auto* line = qobject_cast<QLineEdit*>(widget_.data());
   if (line == nullptr) return false;
+  line->setProperty(kPasswordFieldProperty, true);
   if (mask == 0) {
     line->setEchoMode(QLineEdit::Normal);
     return true;

@@ -24,6 +24,12 @@ class Edit : public Control {
   bool SetPasswordChar(wchar_t mask);
   // The masking character, 0 when the text shows in the clear.
   wchar_t GetPasswordChar() const;
+  // Whether the field is for a password: it masks its text, or did until
+  // its owner chose to show it in the clear.
+  bool IsPasswordField() const;
+  // Overwrites the text where the field keeps it, then empties the field.
+  // Dialogs do this for their password fields as their window goes.
+  bool WipeText();
   bool SetReadOnly(bool readOnly);
   bool SelectAll();
   std::wstring GetSelectedText() const;

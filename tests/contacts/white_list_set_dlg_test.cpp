@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,17 @@ TEST_F(WhiteListSetDlgTest, ATypedIdIsStoredWithoutTheSpacesAroundIt) {
     Click(dialog, ui::kIdCancel);
   });
   EXPECT_EQ(Stored(), L"1002,1234");
+}
+
+TEST_F(WhiteListSetDlgTest, TheListIsNamedForScreenReadersByItsLabel) {
+  Open([](ui::Dialog& dialog) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(dialog.FindWidget(kList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(
+        list->text(QAccessible::Name).toStdWString(),
+        QString::fromStdWString(Text("White_List_Label")).remove(QLatin1Char('&')).toStdWString());
+    Click(dialog, ui::kIdCancel);
+  });
 }
 
 TEST_F(WhiteListSetDlgTest, IdsKeepTheirTextWhenAnotherIsRemoved) {

@@ -12,6 +12,7 @@
 #include "dialogs/repsonsion_dlg.h"
 #include "nvcommon/resource_strings.h"
 #include "settings/cqlm_setting.h"
+#include "support/wipe_recorder.h"
 #include "ui/edit.h"
 #include "window_fixture.h"
 
@@ -80,7 +81,6 @@ TEST_P(PasswordDialogTest, PasswordsOf6To32CharactersAreAccepted) {
       {L"abcdef", nullptr},
       {std::wstring(32, L'x'), nullptr},
       {std::wstring(32, L'密'), nullptr},
-      {std::wstring(33, L'x'), d.tooLong},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(CStrConv::unicode_2_utf8(c.password));
@@ -107,6 +107,30 @@ TEST_P(PasswordDialogTest, PasswordsOf6To32CharactersAreAccepted) {
       EXPECT_EQ(runtime->messages().back().style & ui::kIconError, ui::kIconError);
     }
   }
+}
+
+// The field takes no more than the rule allows; a password stored before
+// the rule is shown whole (never cut into another) and refused as too long.
+TEST_P(PasswordDialogTest, TheFieldStopsAt32CharactersButShowsALongerStoredOneWhole) {
+  const PasswordDialog& d = GetParam();
+  Run([&](ui::Dialog& dialog) {
+    Type(dialog, d.passwordId, std::wstring(40, L'x'));
+    EXPECT_EQ(dialog.GetItem(d.passwordId).GetText(), std::wstring(32, L'x'));
+    Click(dialog, ui::kIdCancel);
+  });
+  const std::wstring stored(33, L'y');
+  if (d.templateId == 114) {
+    SetUser(UserKey::KSUnlockPassword, stored);
+  } else {
+    initialPassword = stored;
+  }
+  Run([&](ui::Dialog& dialog) {
+    EXPECT_EQ(dialog.GetItem(d.passwordId).GetText(), stored);
+    Click(dialog, ui::kIdOk);
+    EXPECT_FALSE(dialog.IsEnded());
+    Click(dialog, ui::kIdCancel);
+  });
+  EXPECT_EQ(Messages().back(), Text(d.tooLong));
 }
 
 TEST_P(PasswordDialogTest, ThePasswordShowsInTheClearAndIsMaskedAgain) {
@@ -172,6 +196,23 @@ TEST_P(PasswordDialogTest, APasswordTheStoreRefusesIsToldAndChangesNothing) {
     EXPECT_EQ(Messages().back(), Text("Msg_App_Lock_Pwd_Not_Saved"));
     EXPECT_EQ(lock().Lock(), qlm::kLockNoPassword) << "the lock holds no password";
     EXPECT_THAT(Events(qlm::kEventLockStateChanged), IsEmpty());
+  }
+}
+
+// Taken or not, the password typed into the dialog is wiped with it.
+TEST_P(PasswordDialogTest, TheTypedPasswordIsWiped) {
+  const PasswordDialog& d = GetParam();
+  for (int command : {ui::kIdCancel, ui::kIdOk}) {
+    SCOPED_TRACE(command);
+    const std::wstring typed = L"Typed-" + std::to_wstring(command) + L"-dialog";
+    qlm_test::ForgetWipedTexts();
+    Run([&](ui::Dialog& dialog) {
+      SetChecked(dialog, d.showId, true);
+      Type(dialog, d.passwordId, typed);
+      Click(dialog, command);
+    });
+    chosenPassword.clear();
+    EXPECT_TRUE(qlm_test::WasWiped(typed));
   }
 }
 

@@ -18,6 +18,7 @@
 #include "support/fake_core.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"
+#include "support/wipe_recorder.h"
 #include "ui/edit.h"
 
 namespace dialogs_test {
@@ -90,6 +91,13 @@ TEST_F(SettingUnlockTest, ShowsTheSettingsTextAndOpensForTheStoredPassword) {
   }
   EXPECT_EQ(module.dialogs.settingUnlock, nullptr);
   EXPECT_THAT(runtime->messages(), IsEmpty());
+}
+
+TEST_F(SettingUnlockTest, EveryTypedAttemptIsWiped) {
+  store.user[L"KSSettingUnlockPwd"] = L"Stored-1";
+  qlm_test::ForgetWipedTexts();
+  Run({L"Typed-wrong-2"});
+  EXPECT_TRUE(qlm_test::WasWiped(L"Typed-wrong-2"));
 }
 
 TEST_F(SettingUnlockTest, ItIsTitledAsTheSettingsUnlockNotTheUnlockWindow) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,25 @@ class ModuleTest : public ::testing::Test {
 // This program has no toolkit application, as a command-line host: there is
 // no window to show, and the service says so rather than report a sheet
 // that was shown and closed.
+// Whether a library whose file name holds `name` is mapped into this process.
+bool Mapped(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// libcurl and the libraries it needs come with the first proxy check, not
+// with the module: a host that never checks a proxy never pays for them.
+TEST_F(ModuleTest, StartUpLoadsNoLibcurl) {
+  // A sanitizer build may link it into the test itself: nothing to see then.
+  if (Mapped("libcurl")) GTEST_SKIP() << "the test process has libcurl already";
+  Start();
+  EXPECT_FALSE(Mapped("libcurl"));
+  Stop();
+}
+
 TEST_F(ModuleTest, WithoutAToolkitApplicationTheSettingsWindowReportsNothingShown) {
   Start();
   core.Send(qlm::kEventLoginState, qlm::kLoginStateLoggedIn);

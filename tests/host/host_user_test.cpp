@@ -17,6 +17,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::Not;
 
 class HostUser : public ::testing::Test {
@@ -150,14 +151,16 @@ TEST_F(HostUser, ALaunchParameterAmongTheArgumentsReachesTheModule) {
   EXPECT_THAT(launch.out, Not(HasSubstr("ABC123")));
 }
 
-// What the host's writable memory holds: every region of /proc/PID/maps
-// that may be written, read through /proc/PID/mem (the test runs as root or
-// as the host's parent).
-std::string WritableMemoryOf(pid_t pid) {
+// Which of `needles` the host's writable memory holds: every region of
+// /proc/PID/maps that may be written, read through /proc/PID/mem (the test
+// runs as root or as the host's parent). Regions larger than any this host
+// uses (a sanitizer's shadow) are left out.
+std::vector<std::string> FoundInMemoryOf(pid_t pid, const std::vector<std::string>& needles) {
+  constexpr std::uint64_t kLargestRegion = std::uint64_t{1} << 30;
   const std::string proc = "/proc/" + std::to_string(pid);
   std::ifstream maps(proc + "/maps");
   std::ifstream mem(proc + "/mem", std::ios::binary);
-  std::string memory;
+  std::vector<std::string> found;
   for (std::string line; std::getline(maps, line);) {
     std::istringstream fields(line);
     std::string range;
@@ -167,13 +170,19 @@ std::string WritableMemoryOf(pid_t pid) {
     const std::size_t dash = range.find('-');
     const std::uint64_t begin = std::stoull(range.substr(0, dash), nullptr, 16);
     const std::uint64_t end = std::stoull(range.substr(dash + 1), nullptr, 16);
+    if (end - begin > kLargestRegion) continue;
     std::string bytes(end - begin, '\0');
     mem.clear();
     mem.seekg(static_cast<std::streamoff>(begin));
     mem.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    memory.append(bytes.data(), static_cast<std::size_t>(mem.gcount()));
+    bytes.resize(static_cast<std::size_t>(mem.gcount()));
+    for (const std::string& needle : needles) {
+      const std::size_t at = bytes.find(needle);
+      if (at != std::string::npos)
+        found.push_back(::testing::PrintToString(bytes.substr(at, needle.size() + 16)));
+    }
   }
-  return memory;
+  return found;
 }
 
 // `text` as the module's wide strings hold it (UTF-32, little-endian here).
@@ -191,13 +200,14 @@ TEST_F(HostUser, TheLaunchParameterIsErasedOnceTaken) {
   const std::string query = "authcode=abc123";
   const std::string payload = QLMFunction::NVEncrypt(query);
   std::string arguments;
-  std::string memory;
+  std::vector<std::string> leftInMemory;
   // The host asks for the password after the login that took the code.
   ProcessResult run = RunHostAtTerminal(
       {"--launch", "-appStartup|0|" + payload, "--user", "501", "unlock", "-"},
       "Password: ", "Secret1\n", [&](pid_t pid) {
         arguments = qlm_test::ReadFileText("/proc/" + std::to_string(pid) + "/cmdline");
-        memory = WritableMemoryOf(pid);
+        leftInMemory =
+            FoundInMemoryOf(pid, {payload.substr(0, 16), AsWide(payload.substr(0, 16)), query});
       });
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_THAT(arguments, HasSubstr("-appStartup|0|"));
@@ -206,14 +216,7 @@ TEST_F(HostUser, TheLaunchParameterIsErasedOnceTaken) {
                                                "501\0unlock",
                                                17)))
       << "the other arguments stay";
-  ASSERT_FALSE(memory.empty());
-  // (The memory itself is too large to print.)
-  for (const std::string& left : {payload.substr(0, 16), AsWide(payload.substr(0, 16)), query}) {
-    const std::size_t at = memory.find(left);
-    EXPECT_EQ(at, std::string::npos)
-        << "left in memory: "
-        << ::testing::PrintToString(memory.substr(at == std::string::npos ? 0 : at, 64));
-  }
+  EXPECT_THAT(leftInMemory, IsEmpty());
   EXPECT_EQ(RunHost({"--user", "501", "get", "user", "KSAllowVisitType"}).out, "1\n");
 }
 

@@ -102,6 +102,15 @@ check "an application override takes effect" answers 1 as_user qlm-host get app 
 check "a user override takes effect at login" \
   answers 1 as_user qlm-host --user 501 get user KSSpecifyUserVisit
 
+step "an administrator registers the system service"
+check "qlm-host as root writes the service unit" qlm-host set app KSServiceRun 1 KSAppStartUpMode 01
+check "the unit runs the installed host" \
+  grep -qx 'ExecStart=/usr/bin/qlm-host --service' /etc/systemd/system/norvo-service.service
+# As systemctl enable links it where systemd runs (not in this root).
+mkdir -p /etc/systemd/system/multi-user.target.wants
+ln -sf /etc/systemd/system/norvo-service.service \
+  /etc/systemd/system/multi-user.target.wants/norvo-service.service
+
 step "a host's developer"
 build_example() {
   as_user bash -c 'cmake -S /srv/examples/host -B /tmp/example-host &&

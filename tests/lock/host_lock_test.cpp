@@ -14,12 +14,14 @@
 
 #include "cli/cli.h"
 #include "commands/lock_commands.h"
+#include "common/str_conv.h"
 #include "core/host_session.h"
 #include "host/main_window_fixture.h"
 #include "nvcommon/resource_strings.h"
 #include "qlm/services.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"
+#include "support/wipe_recorder.h"
 #include "window/main_window.h"
 
 namespace {
@@ -130,6 +132,18 @@ TEST_F(LockCommandTest, UnlockObeysTheWaitAfterFiveWrongPasswordsInARow) {
   EXPECT_EQ(right.out, "0\n");
   EXPECT_TRUE(std::filesystem::exists(environment.dataDir() / "501" / "UnlockGuesses"));
   EXPECT_EQ(Command({"--user", "501", "unlock", "guess"}).out, "-1\n");
+}
+
+// A password typed at the host's prompt is wiped once it was tried, right or
+// wrong.
+TEST_F(LockCommandTest, ThePasswordTypedAtThePromptIsWiped) {
+  StoreUnlockPassword(L"Secret");
+  for (const char* typed : {"Secret", "Typed-wrong-1"}) {
+    SCOPED_TRACE(typed);
+    qlm_test::ForgetWipedTexts();
+    Command({"--user", "501", "unlock", "-"}, std::string(typed) + "\n");
+    EXPECT_TRUE(qlm_test::WasWiped(CStrConv::utf8_2_unicode(typed)));
+  }
 }
 
 TEST_F(LockCommandTest, UnlockWithoutAnUnlockPasswordFails) {

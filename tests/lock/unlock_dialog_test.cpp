@@ -19,6 +19,7 @@
 #include "qlm/services.h"
 #include "settings/unlock_guesses.h"
 #include "support/scripted_runtime.h"
+#include "support/wipe_recorder.h"
 #include "ui/edit.h"
 #include "ui/native_window.h"
 #include "unlock_windows.h"
@@ -111,6 +112,19 @@ TEST_F(UnlockDialogTest, AWrongPasswordStaysSelectedInTheFocusedField) {
   });
   EXPECT_EQ(lock->ShowUnlockDialog(), -1);
   EXPECT_EQ(lock->IsApplicationLocked(), 1);
+}
+
+TEST_F(UnlockDialogTest, EveryTypedAttemptIsWiped) {
+  qlm_test::ForgetWipedTexts();
+  runtime->ExpectDialog([&](ui::Dialog& dialog) {
+    qlm_test::Type(dialog, kPassword, L"Typed-wrong-3");
+    qlm_test::Click(dialog, ui::kIdOk);
+    qlm_test::Type(dialog, kPassword, L"Typed-left-4");
+    qlm_test::Click(dialog, ui::kIdCancel);
+  });
+  lock->ShowUnlockDialog();
+  EXPECT_TRUE(qlm_test::WasWiped(L"Typed-wrong-3"));
+  EXPECT_TRUE(qlm_test::WasWiped(L"Typed-left-4")) << "typed, never tried";
 }
 
 TEST_F(UnlockDialogTest, TheRightPasswordUnlocksEmptiesTheFieldAndEndsWithOk) {

@@ -223,6 +223,21 @@ TEST_F(ClientLogTest, ARotatedMovedOrReplacedLogIsFollowed) {
   }
 }
 
+// Threads share the one open log: every line arrives whole.
+TEST_F(ClientLogTest, LinesOfSeveralThreadsArriveWhole) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t] {
+      for (int i = 0; i < 50; ++i) QLMFunction::WriteLogFormat(1, L"thread %d line %d", t, i);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_EQ(lines.size(), 200u);
+  const std::regex shape(R"(thread [0-3] line \d+)");
+  for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(TextOf(line), shape)) << line;
+}
+
 // A login's or a save's lines wait in their batch and reach the file in one
 // write when the outermost batch closes; lines of another thread do not wait.
 TEST_F(ClientLogTest, ABatchWritesItsLinesInOneWriteWhenItCloses) {

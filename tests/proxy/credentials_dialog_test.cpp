@@ -6,6 +6,7 @@
 
 #include "proxy/proxy_module_fixture.h"
 #include "proxy/saved_proxy_credentials.h"
+#include "support/wipe_recorder.h"
 #include "ui/dialog.h"
 
 namespace proxy_test {
@@ -77,6 +78,37 @@ TEST_F(ProxyAuthDialogTest, ClearingSaveRemovesTheSavedCredentials) {
   EXPECT_EQ(App(kPasswordId), L"");
 }
 
+// What the dialog takes goes into the requests to the proxy.
+TEST_F(ProxyAuthDialogTest, ControlCharactersAreRefusedAndTheDialogStaysOpen) {
+  for (const auto& [typedUser, typedPassword] :
+       {std::pair<std::wstring, std::wstring>{L"bob\r\nX-Injected: 1", L"s3cret"},
+        {L"bob", L"s3\tcret"},
+        {L"bob", std::wstring(L"s3\0cret", 7)}}) {
+    SCOPED_TRACE(testing::PrintToString(typedPassword));
+    const std::size_t shown = runtime->messages().size();
+    const std::size_t events = core.events.size();
+    int result = 0;
+    Run(
+        [&, typedUser = typedUser, typedPassword = typedPassword](ui::Dialog& dialog) {
+          qlm_test::Type(dialog, CNVSetIEProxyAuthDlg::kUserId, typedUser);
+          qlm_test::Type(dialog, CNVSetIEProxyAuthDlg::kPasswordId, typedPassword);
+          qlm_test::SetChecked(dialog, CNVSetIEProxyAuthDlg::kSaveId, true);
+          Ok(dialog);
+          ASSERT_EQ(runtime->messages().size(), shown + 1);
+          EXPECT_EQ(runtime->messages().back().text, Text("Msg_Proxy_Auth_Control_Char"));
+          EXPECT_EQ(core.events.size(), events) << "nothing was saved";
+          // Still open: corrected, it is taken.
+          qlm_test::Type(dialog, CNVSetIEProxyAuthDlg::kUserId, L"bob");
+          qlm_test::Type(dialog, CNVSetIEProxyAuthDlg::kPasswordId, L"s3cret");
+          Ok(dialog);
+        },
+        &result);
+    EXPECT_EQ(result, ui::kResultOk);
+    EXPECT_EQ(user, L"bob");
+    EXPECT_EQ(password, L"s3cret");
+  }
+}
+
 TEST_F(ProxyAuthDialogTest, CancelKeepsEverythingAsItWas) {
   SaveCredentials(L"alice", L"s3cret");
   const std::size_t events = core.events.size();
@@ -91,6 +123,21 @@ TEST_F(ProxyAuthDialogTest, CancelKeepsEverythingAsItWas) {
   EXPECT_EQ(result, ui::kResultCancel);
   EXPECT_EQ(core.events.size(), events);
   EXPECT_EQ(App(kUserId), L"alice");
+}
+
+// Saved (enciphered) or given up, the typed proxy password is wiped.
+TEST_F(ProxyAuthDialogTest, TheTypedPasswordIsWiped) {
+  for (int end : {ui::kIdOk, ui::kIdCancel}) {
+    SCOPED_TRACE(end);
+    const std::wstring typed = L"Typed-" + std::to_wstring(end) + L"-proxy";
+    qlm_test::ForgetWipedTexts();
+    Run([&](ui::Dialog& dialog) {
+      qlm_test::Type(dialog, CNVSetIEProxyAuthDlg::kUserId, L"carol");
+      qlm_test::Type(dialog, CNVSetIEProxyAuthDlg::kPasswordId, typed);
+      EXPECT_TRUE(qlm_test::Click(dialog, end));
+    });
+    EXPECT_TRUE(qlm_test::WasWiped(typed));
+  }
 }
 
 TEST_F(ProxyAuthDialogTest, APasswordSavedInTheClearIsStillRead) {

@@ -129,9 +129,12 @@ TEST_F(SystemProxyQueryTest, WrongThenRightCredentialsSucceedAfterTwoDialogs) {
   EXPECT_NE(views[0].prompt.find(address), std::wstring::npos);
   EXPECT_EQ(views[0].reason, L"");
   EXPECT_EQ(views[1].reason, Text("Proxy_Auth_Retry_Refused"));
+  // The refused user name stays; the password is asked again.
+  EXPECT_EQ(views[1].user, L"alice");
+  EXPECT_EQ(views[1].password, L"");
 }
 
-TEST_F(SystemProxyQueryTest, RefusedSavedCredentialsAreShownAgainWithTheReason) {
+TEST_F(SystemProxyQueryTest, RefusedSavedCredentialsGiveTheirUserNameAgainWithTheReason) {
   SetSystemProxy(Peer::kTinyproxyBasic);
   SaveCredentials(L"alice", L"old");
   DialogView view;
@@ -143,7 +146,7 @@ TEST_F(SystemProxyQueryTest, RefusedSavedCredentialsAreShownAgainWithTheReason) 
   const Answer answer = Query();
   EXPECT_EQ(answer.result, CIEProxyInfo::kFound);
   EXPECT_EQ(view.user, L"alice");
-  EXPECT_EQ(view.password, L"old");
+  EXPECT_EQ(view.password, L"") << "the refused password is not offered again";
   EXPECT_TRUE(view.save);
   EXPECT_EQ(view.reason, Text("Proxy_Auth_Retry_Refused"));
   // Saved as the user asked, so the next query needs no dialog.

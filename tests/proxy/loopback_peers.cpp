@@ -70,6 +70,16 @@ std::vector<std::string> ChallengingProxy::Authorizations() const {
   return authorizations_;
 }
 
+std::vector<std::string> ChallengingProxy::HeaderNames() const {
+  std::lock_guard lock(mutex_);
+  return headerNames_;
+}
+
+int ChallengingProxy::Requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
 bool ChallengingProxy::WaitForInput(int connection) {
   pollfd watched{connection, POLLIN, 0};
   while (!stopping_) {
@@ -99,9 +109,21 @@ void ChallengingProxy::Converse(int connection) {
       const std::string request = received.substr(0, end + 2);
       received.erase(0, end + 4);
       bool accepted = false;
-      for (std::size_t at = 0, next; (next = request.find("\r\n", at)) != std::string::npos;
-           at = next + 2) {
+      {
+        std::lock_guard lock(mutex_);
+        ++requests_;
+      }
+      // The request line first, then the header lines.
+      for (std::size_t at = request.find("\r\n") + 2, next;
+           (next = request.find("\r\n", at)) != std::string::npos; at = next + 2) {
         std::string line = request.substr(at, next - at);
+        std::string headerName = line.substr(0, line.find(':'));
+        for (char& c : headerName)
+          c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        {
+          std::lock_guard lock(mutex_);
+          headerNames_.push_back(headerName);
+        }
         constexpr std::string_view kName = "proxy-authorization:";
         if (line.size() < kName.size()) continue;
         std::string name = line.substr(0, kName.size());

@@ -34,7 +34,8 @@ class LoopbackListener {
 // accepted credentials with 407 and one Proxy-Authenticate header for each
 // of `challenges` ("Negotiate", "Basic realm=\"x\""), and a CONNECT whose
 // Proxy-Authorization is `accepted` with 200 (a tunnel to nowhere). It
-// keeps every Proxy-Authorization it was sent.
+// keeps every Proxy-Authorization it was sent, and the name of every header
+// line of every request (lower case).
 class ChallengingProxy {
  public:
   ChallengingProxy(std::vector<std::string> challenges, std::string accepted);
@@ -44,6 +45,8 @@ class ChallengingProxy {
 
   std::uint16_t port() const { return port_; }
   std::vector<std::string> Authorizations() const;
+  std::vector<std::string> HeaderNames() const;
+  int Requests() const;
 
  private:
   void Serve();
@@ -59,6 +62,8 @@ class ChallengingProxy {
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   std::vector<std::string> authorizations_;
+  std::vector<std::string> headerNames_;
+  int requests_ = 0;
   std::thread thread_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cwchar>
 #include <memory>
@@ -105,6 +106,33 @@ TEST(ProxyCheckTest, AProxyOfferingNegotiateGetsBasicAndNeverNegotiate) {
   EXPECT_EQ(run.outcome, TunnelOutcome::kTunnelUp);
   const std::vector<std::string> sent = proxy.Authorizations();
   EXPECT_EQ(sent, std::vector<std::string>{"Basic YWxpY2U6czNjcmV0"});
+}
+
+// A Digest answer quotes the user name as it is: a line break in it would
+// start a header line of the sender's choosing.
+TEST(ProxyCheckTest, CredentialsHoldingControlCharactersNeverReachTheProxy) {
+  struct Case {
+    const char* name;
+    std::wstring user;
+    std::wstring password;
+  };
+  const Case cases[] = {
+      {"CR LF in the user name", L"bob\r\nX-Injected: 1", kPassword},
+      {"LF in the user name", L"bob\nX-Injected: 1", kPassword},
+      {"CR LF in the password", kUser, L"s3cret\r\nX-Injected: 1"},
+      {"NUL in the user name", std::wstring(L"bob\0X", 5), kPassword},
+      {"tab in the password", kUser, L"s3\tcret"},
+      {"DEL in the user name", L"bob\x7F", kPassword},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChallengingProxy proxy({"Digest realm=\"proxy\", nonce=\"n0nce\", qop=\"auth\""}, "never");
+    const CheckRun run = RunCheck(L"127.0.0.1:9", proxy.port(), c.user, c.password);
+    EXPECT_EQ(run.result, CNVProxyAuthCheck::kFailed);
+    const std::vector<std::string> headers = proxy.HeaderNames();
+    EXPECT_EQ(std::count(headers.begin(), headers.end(), "x-injected"), 0);
+    EXPECT_EQ(proxy.Requests(), 0) << "the credentials went to the transfer library";
+  }
 }
 
 TEST(ProxyCheckTest, NothingListeningAtTheProxyFails) {

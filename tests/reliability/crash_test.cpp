@@ -199,8 +199,9 @@ TEST_F(CrashTest, EveryKilledSaveLeavesTheOldOrTheNewSettings) {
   ASSERT_FALSE(clean.killed);
   ASSERT_FALSE(HasFailure());
 
-  // At the N-th call of each system call a save makes, spread over a run.
-  const std::vector<std::string> syscalls = {"fsync", "rename", "write", "openat"};
+  // At the N-th call of each system call a save makes, spread over a run
+  // (renameat: as root a save renames within its folder's descriptor).
+  const std::vector<std::string> syscalls = {"fsync", "rename", "renameat", "write", "openat"};
   const bool canTrace = std::filesystem::exists("/usr/bin/strace");
   std::map<std::string, int> counts;
   if (canTrace) counts = CountCalls(syscalls);

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <string>
@@ -16,6 +19,7 @@
 #include "nvcommon/resource_strings.h"
 #include "support/scripted_runtime.h"
 #include "support/test_environment.h"
+#include "ui/accessible_names.h"
 #include "ui/template_loader.h"
 
 namespace {
@@ -45,6 +49,12 @@ void TranslateTexts(QWidget& root) {
       button->setText(Translated(button->text()));
     if (auto* group = qobject_cast<QGroupBox*>(child)) group->setTitle(Translated(group->title()));
   }
+  ui::NameItemViewsByTheirLabels(root);
+}
+
+std::wstring AccessibleName(QWidget* widget) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  return accessible != nullptr ? accessible->text(QAccessible::Name).toStdWString() : L"";
 }
 
 class TemplatesTest : public testing::TestWithParam<const char*> {
@@ -92,6 +102,63 @@ TEST_P(TemplatesTest, BuddiesAndTabStopsNameControls) {
       EXPECT_NE(loaded.root->findChild<QWidget*>(name), nullptr)
           << "tab stop " << name.toStdString();
     }
+  }
+}
+
+// What a screen reader announces: every labelled control and every list is
+// named by its label, in the language shown, through Qt's accessibility
+// interface.
+TEST_P(TemplatesTest, LabelledControlsAndListsHaveAccessibleNames) {
+  for (int id : TemplateIds()) {
+    SCOPED_TRACE(testing::Message() << "template " << id);
+    ui::LoadedTemplate loaded = ui::LoadTemplate(id, ui::TemplateRole::kDialog);
+    ASSERT_TRUE(loaded.status.ok());
+    TranslateTexts(*loaded.root);
+    for (QLabel* label : loaded.root->findChildren<QLabel*>()) {
+      QWidget* buddy = label->buddy();
+      if (buddy == nullptr) continue;
+      SCOPED_TRACE(buddy->objectName().toStdString());
+      QString text = label->text();
+      text.remove(QLatin1Char('&'));
+      EXPECT_EQ(AccessibleName(buddy), text.toStdWString());
+    }
+    for (QAbstractItemView* list : loaded.root->findChildren<QAbstractItemView*>()) {
+      EXPECT_NE(AccessibleName(list), L"") << "list " << list->objectName().toStdString();
+    }
+  }
+}
+
+// The key after "&" in a control's text, or 0.
+QChar Mnemonic(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != QLatin1Char('&')) continue;
+    if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toUpper();
+    ++i;
+  }
+  return QChar();
+}
+
+// Alt and a key reach every labelled control of the contact, visit, proxy
+// and State templates, each key once in its template.
+TEST_P(TemplatesTest, LabelledControlsHaveMnemonicsOfTheirOwn) {
+  for (int id : {111, 115, 141, 143, 145, 181, 183}) {
+    SCOPED_TRACE(testing::Message() << "template " << id);
+    ui::LoadedTemplate loaded = ui::LoadTemplate(id, ui::TemplateRole::kDialog);
+    ASSERT_TRUE(loaded.status.ok());
+    TranslateTexts(*loaded.root);
+    std::vector<QChar> keys;
+    for (QLabel* label : loaded.root->findChildren<QLabel*>()) {
+      const QChar key = Mnemonic(label->text());
+      if (label->buddy() != nullptr) {
+        EXPECT_FALSE(key.isNull()) << label->text().toStdString();
+      }
+      if (!key.isNull()) keys.push_back(key);
+    }
+    for (QAbstractButton* button : loaded.root->findChildren<QAbstractButton*>()) {
+      if (const QChar key = Mnemonic(button->text()); !key.isNull()) keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "a key used twice";
   }
 }
 

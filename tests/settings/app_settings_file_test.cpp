@@ -45,9 +45,9 @@ class AppFileTest : public StoreTest {
 TEST_F(AppFileTest, ValuesRoundTripThroughTheFileExactly) {
   const std::map<std::wstring, std::wstring> values = {
       {L"KSDefaultLogin", L"1"},
-      {L"KSAppLanguage", L""},
+      {L"KSProxyUsername", L""},
       {L"KSProxyHost", L"  spaces  "},
-      {L"KSProxyUsername", L"line\r\nbreak & <markup> \"quoted\""},
+      {L"KSAppLanguage", L"line\r\nbreak & <markup> \"quoted\""},
       {L"KSProxyIEUser", L"现在 \U0001F600"},
   };
   MakeStore();

@@ -266,6 +266,47 @@ TEST_F(ProxyPresetTest, InstallationPresetReplacesTheUsersChoiceAtEveryQuery) {
   }
 }
 
+// Its credentials go into the requests to the proxy: a preset whose user
+// name or password holds a control character is not taken, and the log says
+// which entry.
+TEST_F(ProxyPresetTest, AnInstallationPresetWithControlCharactersInItsCredentialsIsNotTaken) {
+  struct Case {
+    std::string entries;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"User=da\rve\nPwd=" + CStrConv::unicode_2_utf8(Enciphered(L"forced")),
+       "[Proxy] User holds U+000D"},
+      {"User=dave\nPwd=" + CStrConv::unicode_2_utf8(Enciphered(L"for\r\nced")),
+       "[Proxy] Pwd holds U+000D"},
+      {"User=da\x01ve\nPwd=", "[Proxy] User holds U+0001"},
+      {"User=dave\nPwd=clear\ttext", "[Proxy] Pwd holds U+0009"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    env.WriteDataFile("Custom.ini",
+                      "[Proxy]\nType=http\nServer=forced.example\nPort=8080\n"
+                      "Authorize=1\n" +
+                          c.entries + "\n");
+    MakeStore().LoadAppSettings();
+    store().SetProxyPreset(Record(1, 1, "mine.example", 3128, 1, "me", "mine"));
+    ExpectAnswered(Query(), Record(1, 1, "mine.example", 3128, 1, "me", "mine"));
+    EXPECT_NE(env.Log().find(c.logged), std::string::npos) << env.Log();
+  }
+}
+
+// Credentials that reached the settings some other way (an earlier version,
+// an override) never leave in an answer with a control character.
+TEST_F(ProxyPresetTest, StoredCredentialsHoldingControlCharactersAreNeverAnswered) {
+  StoreProxy(L"1", L"1");
+  store().PutAppConfig(L"KSProxyUsername", L"bob\r\nX-Injected: 1", 0);
+  store().PutAppConfig(L"KSProxyPasswd", Enciphered(L"s3cret\nX-Injected: 1").c_str(), 0);
+  const ProxyAnswer answer = Query();
+  EXPECT_EQ(answer.result, 1);
+  EXPECT_STREQ(answer.user, "");
+  EXPECT_STREQ(answer.password, "");
+}
+
 // The installation's overrides (ExtendCfg.ini) win too: a proxy the user
 // stored over them, and saved, is answered with the installation's values.
 TEST_F(ProxyPresetTest, InstallationOverridesWinOverAStoredProxyAtEveryQuery) {

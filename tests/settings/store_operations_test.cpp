@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 
+#include "nvcommon/qlm_function.h"
+#include "nvcommon/settings_cipher_keys.h"
 #include "qlm/qlm.h"
 #include "store_fixture.h"
 #include "support/fault_file_system.h"
@@ -143,6 +146,47 @@ TEST_F(StoreOperationsTest, ValuesXmlCannotHoldAreRefusedWithNothingTaken) {
                              static_cast<wchar_t>(0x10000) + static_cast<wchar_t>(0x10FFFF);
   EXPECT_EQ(store().SetAppConfig(L"KSProxyHost", edges.c_str(), 0), 0);
   EXPECT_EQ(App(L"KSProxyHost"), edges);
+}
+
+// A proxy user name or password goes into the lines of a request: no
+// control character, whichever caller writes it (the passwords as stored,
+// enciphered).
+TEST_F(StoreOperationsTest, ProxyCredentialsHoldingControlCharactersAreRefused) {
+  const auto enciphered = [](const std::wstring& text) {
+    std::wstring stored;
+    EXPECT_TRUE(QLMFunction::Encrypt(text, nvcommon::ProxyPasswordKey(), stored));
+    return stored;
+  };
+  struct Case {
+    const wchar_t* key;
+    std::wstring value;
+    const char* code;
+  };
+  const Case cases[] = {
+      {L"KSProxyUsername", L"bob\r\nX-Injected: 1", "U+000D"},
+      {L"KSProxyIEUser", L"bob\tsmith", "U+0009"},
+      {L"KSProxyPasswd", enciphered(L"s3cret\nX-Injected: 1"), "U+000A"},
+      {L"KSProxyIEPasswd", enciphered(L"s3cret\x7F"), "U+007F"},
+      {L"KSProxyIEPasswd", L"clear\r", "U+000D"},
+  };
+  for (const Case& c : cases) {
+    const std::string key(c.key, c.key + std::wcslen(c.key));
+    SCOPED_TRACE(key + " " + c.code);
+    qlm_test::WriteFileText(env.logFile(), "");
+    core.events.clear();
+    EXPECT_EQ(store().SetAppConfig(c.key, c.value.c_str(), 0), qlm::kSettingNotStorable);
+    EXPECT_EQ(App(c.key), L"<default>");
+    EXPECT_TRUE(core.events.empty());
+    const std::string log = env.Log();
+    EXPECT_NE(log.find("SetAppConfig " + key + " refused"), std::string::npos) << log;
+    EXPECT_NE(log.find(c.code), std::string::npos) << log;
+    EXPECT_NE(log.find("proxy user name or password"), std::string::npos) << log;
+  }
+  // The same texts elsewhere, and credentials without them, are taken.
+  EXPECT_EQ(store().SetAppConfig(L"KSProxyHost", L"a\r\nb", 0), 0);
+  EXPECT_EQ(store().SetAppConfig(L"KSProxyUsername", L"bob smith", 0), 0);
+  EXPECT_EQ(store().SetAppConfig(L"KSProxyPasswd", enciphered(L"s3 cret").c_str(), 0), 0);
+  EXPECT_EQ(App(L"KSProxyUsername"), L"bob smith");
 }
 
 TEST_F(StoreOperationsTest, UserOperationsBeforeLoginChangeNothing) {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +75,22 @@ TEST(SettingsCommandLineTest, ParsesTheSettingsCommandAndItsViews) {
       host::ParseCommandLine({"screenshot", "unlock-dialog", "out.png", "--page", "1"}).ok());
   EXPECT_FALSE(
       host::ParseCommandLine({"screenshot", "settings-sheet", "out.png", "--page", "x"}).ok());
+}
+
+// A picture of the sheet at --page N is of page N: a page the sheet does not
+// have gives none (the sheet would show another page under that name).
+TEST(SettingsScreenshotTest, APageTheSheetDoesNotHaveGivesNoPicture) {
+  qlm_test::TestEnvironment environment;
+  const std::string out = (environment.root() / "page.png").string();
+  const host_test::ProcessResult missing =
+      host_test::RunHost({"--user", "501", "screenshot", "settings-sheet", out, "--page", "9"});
+  EXPECT_EQ(missing.exitCode, 1) << missing.err;
+  EXPECT_THAT(missing.err, ::testing::HasSubstr("--page 9"));
+  EXPECT_FALSE(std::filesystem::exists(out));
+  const host_test::ProcessResult last =
+      host_test::RunHost({"--user", "501", "screenshot", "settings-sheet", out, "--page", "5"});
+  EXPECT_EQ(last.exitCode, 0) << last.err;
+  EXPECT_TRUE(std::filesystem::exists(out)) << "the Proxy page, the last of six";
 }
 
 // `qlm-host --user 501 settings` in edition mode 3 on a 1280x800 desktop:

@@ -75,6 +75,22 @@ TEST_F(PrivacyPageTest, ShowsTheStoredSwitchesAndWritesOnlyTheChangedOnes) {
   EXPECT_THAT(ChangedKeys(), IsEmpty());
 }
 
+// What another part of the client changes while the page is open stays:
+// an OK that did not touch those switches writes nothing over them.
+TEST_F(PrivacyPageTest, AValueChangedElsewhereWhileThePageIsOpenSurvivesAnOkThatDidNotTouchIt) {
+  SetUser(UserKey::KSDisnotifyRemoteCtrl, L"0");
+  SetApp(AppKey::KSHideTrayIcon, L"0");
+  WithPage([&](ui::PropertySheet&, ui::Dialog& page) {
+    SetUser(UserKey::KSDisnotifyRemoteCtrl, L"1");
+    SetApp(AppKey::KSHideTrayIcon, L"1");
+    ForgetEvents();
+    ASSERT_TRUE(SetChecked(page, kClearHistory, true));
+  });
+  EXPECT_EQ(User(UserKey::KSDisnotifyRemoteCtrl), L"1");
+  EXPECT_EQ(App(AppKey::KSHideTrayIcon), L"1");
+  EXPECT_THAT(ChangedKeys(), ElementsAre(L"702 KSExitClearHistory"));
+}
+
 TEST_F(PrivacyPageTest, TheLogSwitchShowsLevel10OrMoreAndEveryApplyStores10Or0) {
   const struct {
     const wchar_t* stored;

@@ -14,6 +14,7 @@
 #include "proxy/proxy_peers.h"
 #include "proxy/saved_proxy_credentials.h"
 #include "settings/cqlm_setting.h"
+#include "support/wipe_recorder.h"
 #include "ui/combo_box.h"
 #include "ui/property_sheet.h"
 #include "window_fixture.h"
@@ -163,6 +164,7 @@ TEST_F(ProxyPageTest, WhatIsRefusedAndWhy) {
     bool needAuth;
     std::wstring user;
     const char* message;  // nullptr: stored
+    std::wstring password = L"s3cret";
   };
   const Case cases[] = {
       {kHttpIndex, L"", L"3128", false, L"", "Msg_Input_Valid_Proxy_Srv"},
@@ -174,6 +176,13 @@ TEST_F(ProxyPageTest, WhatIsRefusedAndWhy) {
       {kHttpIndex, L"h.example", L"65536", false, L"", "Msg_Proxy_Port_Out_Of_Range"},
       {kSocksIndex, L"h.example", L"1080", true, L"", "Msg_Input_Valid_Proxy_Auth_Info"},
       {kHttpIndex, longHost, L"3128", false, L"", "Msg_Proxy_Host_Too_Long"},
+      // Credentials go into the requests' lines.
+      {kHttpIndex, L"h.example", L"3128", true, L"bob\r\nX-Injected: 1",
+       "Msg_Proxy_Auth_Control_Char"},
+      {kHttpIndex, L"h.example", L"3128", true, L"alice", "Msg_Proxy_Auth_Control_Char",
+       L"s3\ncret"},
+      {kSocksIndex, L"h.example", L"1080", true, std::wstring(L"bob\0", 4),
+       "Msg_Proxy_Auth_Control_Char"},
       {kHttpIndex, L"h.example", L"65535", true, L"alice", nullptr},
       {kSocksIndex, L"h.example", L"1", false, L"", nullptr},
   };
@@ -186,7 +195,7 @@ TEST_F(ProxyPageTest, WhatIsRefusedAndWhy) {
           TypeProxy(page, c.typeIndex, c.host, c.port);
           SetChecked(page, P::kNeedAuthId, c.needAuth);
           if (c.needAuth) Type(page, P::kUserId, c.user);
-          if (c.needAuth) Type(page, P::kPasswordId, L"s3cret");
+          if (c.needAuth) Type(page, P::kPasswordId, c.password);
           Click(sheet, ui::kIdApply);
           if (c.message == nullptr) {
             EXPECT_EQ(Messages().size(), shown);
@@ -255,6 +264,24 @@ TEST_F(ProxyPageTest, ThePasswordIsStoredEnciphered) {
   WithPage([&](ui::PropertySheet&,
                ui::Dialog& page) { EXPECT_EQ(page.GetItem(P::kPasswordId).GetText(), L"s3cret"); },
            ui::kIdCancel);
+}
+
+// Stored (enciphered) or dropped with Cancel, the typed password is wiped.
+TEST_F(ProxyPageTest, TheTypedPasswordIsWiped) {
+  for (int end : {ui::kIdOk, ui::kIdCancel}) {
+    SCOPED_TRACE(end);
+    const std::wstring typed = L"Typed-" + std::to_wstring(end) + L"-page";
+    qlm_test::ForgetWipedTexts();
+    WithPage(
+        [&](ui::PropertySheet&, ui::Dialog& page) {
+          TypeProxy(page, kHttpIndex, L"h.example", L"3128");
+          SetChecked(page, P::kNeedAuthId, true);
+          Type(page, P::kUserId, L"alice");
+          Type(page, P::kPasswordId, typed);
+        },
+        end);
+    EXPECT_TRUE(qlm_test::WasWiped(typed));
+  }
 }
 
 TEST_F(ProxyPageTest, ForceTcpBelongsToTheLoggedInUser) {

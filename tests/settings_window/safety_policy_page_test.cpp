@@ -12,6 +12,7 @@
 #include "common/str_conv.h"
 #include "nvcommon/qlm_function.h"
 #include "nvunit/contact_list.h"
+#include "support/wipe_recorder.h"
 #include "ui/edit.h"
 #include "ui/list_box.h"
 #include "window_fixture.h"
@@ -111,7 +112,6 @@ TEST_F(SafetyPolicyPageTest, VisitPasswordRules) {
       {std::wstring(24, L'x'), std::wstring(24, L'x'), nullptr},
       {L"\u5bc6\u7801\u5bc6\u7801\u5bc6\u7801", L"\u5bc6\u7801\u5bc6\u7801\u5bc6\u7801", nullptr},
       {L"abcde", L"abcde", "Error_Visit_Pwd_Short"},
-      {std::wstring(25, L'x'), std::wstring(25, L'x'), "Error_Visit_Pwd_Long"},
       {L"", L"", "Error_Visit_Pwd_Empty"},
       {L"abcdef", L"abcdeg", "Error_Visit_Pwd_Must_Confirm"},
       {L"abcdef", L"", "Error_Visit_Pwd_Must_Confirm"},
@@ -134,6 +134,17 @@ TEST_F(SafetyPolicyPageTest, VisitPasswordRules) {
   EXPECT_EQ(env.Log().find("abcdef"), std::string::npos) << "no typed password in the log";
 }
 
+TEST_F(SafetyPolicyPageTest, TheVisitPasswordFieldsStopAt24Characters) {
+  WithPage([](ui::PropertySheet&, ui::Dialog& page) {
+    SetChecked(page, kAllowVisit, true);
+    Click(page, kFixed);
+    for (int id : {kPassword, kConfirm}) {
+      Type(page, id, std::wstring(30, L'x'));
+      EXPECT_EQ(page.GetItem(id).GetText(), std::wstring(24, L'x'));
+    }
+  });
+}
+
 TEST_F(SafetyPolicyPageTest, AStoredPasswordShowsThePlaceholderAndStaysWhenUntouched) {
   SetUser(UserKey::KSVisitPassword, Digest(L"secret1"));
   SetUser(UserKey::KSAllowVisitType, L"1");
@@ -146,6 +157,27 @@ TEST_F(SafetyPolicyPageTest, AStoredPasswordShowsThePlaceholderAndStaysWhenUntou
         Type(page, kConfirm, L"another1");  // the confirmation alone changes nothing
       },
       ui::kIdOk);
+  EXPECT_EQ(User(UserKey::KSVisitPassword), Digest(L"secret1"));
+  for (const std::wstring& key : ChangedKeys()) EXPECT_NE(key, L"702 KSVisitPassword");
+}
+
+// Edited and then typed back to exactly the placeholder: that is a typed
+// password of six asterisks, refused as such; neither stored as a password
+// nor taken for the untouched field.
+TEST_F(SafetyPolicyPageTest, APasswordEditedBackToThePlaceholderIsRefused) {
+  SetUser(UserKey::KSVisitPassword, Digest(L"secret1"));
+  SetUser(UserKey::KSAllowVisitType, L"1");
+  SetUser(UserKey::KSAllowVisit, L"1");
+  ForgetEvents();
+  WithPage(
+      [this](ui::PropertySheet& sheet, ui::Dialog& page) {
+        Type(page, kPassword, L"another1");
+        Type(page, kPassword, L"******");
+        Click(sheet, ui::kIdOk);
+        EXPECT_FALSE(sheet.IsEnded());
+        EXPECT_EQ(Messages(), Texts{Text("Password_Char_Unvalid")});
+      },
+      ui::kIdCancel);
   EXPECT_EQ(User(UserKey::KSVisitPassword), Digest(L"secret1"));
   for (const std::wstring& key : ChangedKeys()) EXPECT_NE(key, L"702 KSVisitPassword");
 }
@@ -163,6 +195,25 @@ TEST_F(SafetyPolicyPageTest, AfterApplyTheNewPasswordIsThePlaceholderAndASecondO
     EXPECT_TRUE(sheet.IsEnded());
   });
   EXPECT_EQ(User(UserKey::KSVisitPassword), Digest(L"secret1"));
+}
+
+// Taken (stored as its digest) or dropped with Cancel, the typed visit
+// password and its confirmation are wiped.
+TEST_F(SafetyPolicyPageTest, TheTypedVisitPasswordsAreWiped) {
+  for (int end : {ui::kIdOk, ui::kIdCancel}) {
+    SCOPED_TRACE(end);
+    const std::wstring typed = L"Typed-" + std::to_wstring(end) + L"-visit";
+    qlm_test::ForgetWipedTexts();
+    WithPage(
+        [&](ui::PropertySheet&, ui::Dialog& page) {
+          SetChecked(page, kAllowVisit, true);
+          Click(page, kFixed);
+          Type(page, kPassword, typed);
+          Type(page, kConfirm, typed);
+        },
+        end);
+    EXPECT_TRUE(qlm_test::WasWiped(typed));
+  }
 }
 
 TEST_F(SafetyPolicyPageTest, WithTheRandomTypeATypedPasswordIsIgnored) {
@@ -227,6 +278,50 @@ TEST_F(SafetyPolicyPageTest, TheWhiteListTakesPickedContactsOnceAndLosesTheSelec
       },
       ui::kIdOk);
   EXPECT_EQ(User(UserKey::KSSpecifyUserList), L"007,alice,1004");
+}
+
+// A stored white list as long as the page allows less `room` characters.
+std::wstring WhiteListLeaving(std::size_t room) {
+  const std::size_t limit = 19999 - room;
+  std::wstring list;
+  for (long long id = 1000000000; list.size() + 13 <= limit; ++id)
+    list += (list.empty() ? L"" : L",") + std::to_wstring(id);
+  list += L"," + std::wstring(limit - list.size() - 1, L'7');
+  return list;
+}
+
+// Picked contacts that would make the stored list pass its limit are not
+// taken (none of them); what fits exactly is.
+TEST_F(SafetyPolicyPageTest, APickThatWouldPassTheWhiteListsLimitIsRefusedWhole) {
+  for (const std::size_t room : {std::size_t{4}, std::size_t{5}}) {
+    SCOPED_TRACE(testing::Message() << room << " characters left");
+    const std::wstring stored = WhiteListLeaving(room);
+    ASSERT_EQ(stored.size(), 19999 - room);
+    SetUser(UserKey::KSSpecifyUserList, stored);
+    SetUser(UserKey::KSAllowVisit, L"1");
+    SetUser(UserKey::KSSpecifyUserVisit, L"1");
+    const std::size_t shown = Messages().size();
+    WithPage(
+        [&](ui::PropertySheet&, ui::Dialog& page) {
+          const int rows = ui::ListBox(page.FindWidget(kWhiteList)).GetCount();
+          runtime->ExpectDialog([](ui::Dialog& picker) {
+            SetItemChecked(picker, 1058, 0, true);  // 1002: ",1002" takes five
+            Click(picker, ui::kIdOk);
+          });
+          Click(page, kAddUsers);
+          EXPECT_EQ(ui::ListBox(page.FindWidget(kWhiteList)).GetCount(),
+                    rows + (room == 5 ? 1 : 0));
+        },
+        ui::kIdOk);
+    if (room == 5) {
+      EXPECT_EQ(Messages().size(), shown);
+      EXPECT_EQ(User(UserKey::KSSpecifyUserList), stored + L",1002");
+    } else {
+      ASSERT_EQ(Messages().size(), shown + 1);
+      EXPECT_EQ(Messages().back(), Text("Error_White_List_Too_Long"));
+      EXPECT_EQ(User(UserKey::KSSpecifyUserList), stored);
+    }
+  }
 }
 
 // The white list dialog edits the list the page shows, picked contacts not

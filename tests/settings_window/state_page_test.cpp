@@ -93,11 +93,13 @@ TEST_F(StatePageTest, ALogoutShowsOfflineAndKeepsTheLoggedOutPages) {
   SetUser(UserKey::KSVisitRandomPassword, L"829301");
   WithPage([this](ui::PropertySheet& sheet, ui::Dialog& page) {
     EXPECT_EQ(page.GetItem(kState).GetText(), Text("Setting_Dlg_State_Online"));
+    EXPECT_NE(page.GetItem(kMyId).GetText(), L"");
     LogOut();
     core.Send(qlm::kEventPagesRefreshLate);
     // State and Proxy.
     EXPECT_EQ(sheet.GetPageCount(), 2);
     EXPECT_EQ(page.GetItem(kState).GetText(), Text("Setting_Dlg_State_Offline"));
+    EXPECT_EQ(page.GetItem(kMyId).GetText(), L"") << "the host still names the last user";
     EXPECT_FALSE(Password(page).IsEnabled()) << "no user: no visits";
   });
 }
@@ -108,6 +110,7 @@ TEST_F(StatePageTest, LoggedOutTheSheetOpensWithTheStatePageFirst) {
     EXPECT_EQ(sheet.GetPageCount(), 2);
     EXPECT_EQ(sheet.GetTabTitle(1), Text("Tab_Proxy"));
     EXPECT_EQ(page.GetItem(kState).GetText(), Text("Setting_Dlg_State_Offline"));
+    EXPECT_EQ(page.GetItem(kMyId).GetText(), L"") << "nobody's id";
   });
 }
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "common/str_conv.h"
+#include "nvcommon/proxy_credentials.h"
 #include "nvcommon/setting_catalogue.h"
+#include "opened_document.h"
 #include "qlm/events.h"
 #include "qlm/setting_transfer.h"
 #include "store_fixture.h"
@@ -47,6 +49,8 @@ std::wstring ChangedValue(const nvcommon::SettingKey& key) {
     case SettingKind::kPassword:
       return L"secret of " + name + L" ü";
     default:
+      // A proxy user name holds no line break.
+      if (nvcommon::IsProxyCredentialKey(name)) return L"text of " + name + L" 现在";
       return L"text of " + name + L" 现在\nsecond line";
   }
 }
@@ -87,24 +91,8 @@ class SettingTransferTest : public settings_test::StoreTest {
   int Import(const std::string& name, const wchar_t* passphrase = nullptr) {
     return service->ImportSettings(Path(name).c_str(), passphrase);
   }
-  // The exported file with its secrets opened in place.
-  TransferDocument Opened(const std::string& name, const wchar_t* passphrase) {
-    ReadOutcome read = ReadTransferDocument(Text(name));
-    EXPECT_TRUE(read.problems.empty()) << ::testing::PrintToString(read.problems);
-    TransferDocument& document = read.document;
-    if (!document.passphrase) return document;
-    std::optional<SecretKey> key = SecretKey::Derive(passphrase, document.passphrase->parameters);
-    EXPECT_TRUE(key.has_value());
-    for (SettingFamily family : {SettingFamily::kApplication, SettingFamily::kUser}) {
-      for (SealedEntry& entry : document.section(family).secrets) {
-        std::optional<std::string> plain =
-            key->Open(entry.sealed, SecretAssociatedData(family, entry.key));
-        EXPECT_TRUE(plain.has_value()) << CStrConv::unicode_2_utf8(entry.key);
-        entry.sealed = plain.value_or("<does not open>");
-      }
-    }
-    document.passphrase.reset();
-    return document;
+  TransferDocument Opened(const std::string& name, const wchar_t* passphrase) const {
+    return OpenedDocument(Text(name), passphrase);
   }
   // Both stored files, byte for byte.
   std::pair<std::string, std::string> StoredFiles() const {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "common/str_conv.h"
 #include "host_process.h"
+#include "opened_document.h"
 #include "support/test_environment.h"
 #include "transfer/transfer_document.h"
 
@@ -22,21 +22,8 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// The document with its secrets opened in place.
-TransferDocument Opened(const std::filesystem::path& file, const std::string& passphrase) {
-  ReadOutcome read = ReadTransferDocument(qlm_test::ReadFileText(file));
-  EXPECT_TRUE(read.problems.empty()) << ::testing::PrintToString(read.problems);
-  TransferDocument document = read.document;
-  if (!document.passphrase) return document;
-  std::optional<SecretKey> key =
-      SecretKey::Derive(CStrConv::utf8_2_unicode(passphrase), document.passphrase->parameters);
-  for (auto family : {nvcommon::SettingFamily::kApplication, nvcommon::SettingFamily::kUser}) {
-    for (SealedEntry& entry : document.section(family).secrets)
-      entry.sealed =
-          key->Open(entry.sealed, SecretAssociatedData(family, entry.key)).value_or("<shut>");
-  }
-  document.passphrase.reset();
-  return document;
+TransferDocument Opened(const std::filesystem::path& file, const std::wstring& passphrase) {
+  return OpenedDocument(qlm_test::ReadFileText(file), passphrase);
 }
 
 void RunOk(const std::vector<std::string>& args, const std::string& input = {}) {
@@ -67,7 +54,7 @@ TEST(TransferHost, ASettingsFileCarriesAUsersSettingsAndListsToAFreshFolder) {
     EXPECT_EQ(unlock.exitCode, 0) << unlock.err;
   }
   EXPECT_NE(qlm_test::ReadFileText(a), qlm_test::ReadFileText(b)) << "fresh salt and nonces";
-  EXPECT_EQ(Opened(a, "pass phrase"), Opened(b, "pass phrase"));
+  EXPECT_EQ(Opened(a, L"pass phrase"), Opened(b, L"pass phrase"));
 }
 
 TEST(TransferHost, AFileWithOneBadValueChangesNothingAndNamesTheKey) {
@@ -83,7 +70,8 @@ TEST(TransferHost, AFileWithOneBadValueChangesNothingAndNamesTheKey) {
 
   ProcessResult refused = RunHost({"--user", "501", "--events", "import", file.string()});
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_EQ(refused.err, "qlm-host: user.settings.KSAllowVisit: not a whole number\n");
+  EXPECT_EQ(refused.err,
+            "qlm-host: user.settings.KSAllowVisit: not a whole number, such as 3128 or -1\n");
   EXPECT_THAT(refused.out, Not(HasSubstr("KSAutoReply")));
   EXPECT_EQ(qlm_test::ReadFileText(env.dataDir() / "Setting.xml"), before);
   ProcessResult get = RunHost({"--user", "501", "get", "user", "KSAutoReply"});

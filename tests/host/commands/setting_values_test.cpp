@@ -73,6 +73,20 @@ TEST(SettingValues, CharactersXmlCannotHoldAreRefused) {
   }
 }
 
+TEST(SettingValues, ProxyCredentialsWithControlCharactersAreRefusedBeforeTheModuleStarts) {
+  for (const char* key : {"KSProxyUsername", "KSProxyPasswd", "KSProxyIEUser", "KSProxyIEPasswd"}) {
+    SCOPED_TRACE(key);
+    const std::string problem = CheckStorableValues(SetOptions({{key, "bob\r\nX-Injected: 1"}}));
+    EXPECT_NE(problem.find(key), std::string::npos) << problem;
+    EXPECT_NE(problem.find("U+000D"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("proxy user name or password"), std::string::npos) << problem;
+    EXPECT_NE(CheckStorableValues(SetOptions({{key, "a\x7F"}})), "");
+    EXPECT_EQ(CheckStorableValues(SetOptions({{key, "bob smith"}})), "");
+  }
+  // A line break where a settings file can hold one is still taken.
+  EXPECT_EQ(CheckStorableValues(SetOptions({{"KSProxyHost", "a\r\nb"}})), "");
+}
+
 TEST(SettingValues, NumbersMustBeWrittenAsNumbers) {
   struct Case {
     Family family;

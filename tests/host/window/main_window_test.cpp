@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -63,6 +64,25 @@ TEST_F(MainWindowOffers, TitleNamesTheReferenceHostAndSettingsStandsBesideLock) 
   EXPECT_EQ(buttons[0], Button("Host_Lock"));
   EXPECT_EQ(buttons[1], Button("Host_Settings"));
   ASSERT_NE(Button("Host_Quit"), nullptr);
+}
+
+TEST_F(MainWindowOffers, EnterOrReturnPressesTheFocusedButton) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    QPushButton* button = Button("Host_Log_Out");
+    ASSERT_NE(button, nullptr);
+    int pressed = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+    button->setFocus();
+    QKeyEvent down(QEvent::KeyPress, key,
+                   key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QApplication::sendEvent(button, &down);
+    QObject::disconnect(counting);
+    EXPECT_EQ(pressed, 1) << (key == Qt::Key_Enter ? "Enter" : "Return");
+    qlm_test::ProcessPostedEvents();
+    window->LogInAs(L"501");
+    qlm_test::ProcessPostedEvents();
+  }
 }
 
 TEST_F(MainWindowOffers, TheUnlockWindowIsOfferedOnlyWhileLocked) {

@@ -192,14 +192,16 @@ class CQLMSetting final : public qlm::IQLMSetting,
   common::Status SaveUserSettings();
   // Saves over `stored`, the file as read under the lock; `saved` not OK:
   // the file is not written (the registry copy still is).
-  common::Status SaveUserSettingsOver(const UserSettingsKey& key, const SettingMap& stored,
+  common::Status SaveUserSettingsOver(const UserSettingsKey& key, const StoredEntries& stored,
                                       common::Status saved);
   bool LoadUserFile(StoredEntries& stored, common::Status& base);
   bool LoadUserRegistry();
   // `document`: the user's settings as SaveUserSettings composed them for
   // both copies; none when they could not be.
   common::Status SaveUserFile(const UserSettingsKey& key, std::string_view document);
-  bool SaveUserRegistry(std::optional<std::string_view> document);
+  // `mayBeCurrent`: the copy may hold the text already (it is then read
+  // and compared rather than rewritten).
+  bool SaveUserRegistry(std::optional<std::string_view> document, bool mayBeCurrent);
   // Why there can be no registry copy now, if there cannot.
   std::optional<UserSettingsError> RegistryCopyRefusal() const;
   void TakeUserEntries(const SettingMap& stored, std::wstring_view logFormat);

@@ -43,6 +43,9 @@ struct StoredEntries {
   StoredEntries& operator=(const StoredEntries&) = delete;
   ~StoredEntries();
   SettingMap values;
+  // The deciphered text they were read from, when it is in this version's
+  // form: a save that would write the same text need not write it.
+  common::SecretBytes text;
 };
 
 // `settings` merged over `stored` (the file as another process may have

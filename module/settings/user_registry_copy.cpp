@@ -96,20 +96,40 @@ void UserRegistryCopy::MoveAside(const os::RegistryKey& key) {
 }
 
 bool UserRegistryCopy::Save(const std::string& path, std::string_view document,
-                            const UserSettingsKey& key) {
+                            const UserSettingsKey& key, bool mayBeCurrent) {
   const std::string hex = EncipherToHex(document, key);
-  std::optional<os::RegistryKey> written = hive_.CreateKey(path);
-  if (!written) {
-    LogSaveError(UserSettingsError::kRegistryKeyNotCreated);
-    return false;
+  if (mayBeCurrent) {
+    std::optional<os::RegistryKey> stored = hive_.OpenKey(path);
+    std::string current;
+    if (stored && stored->QueryString(kUserRegistryValueName, current).ok() && current == hex) {
+      // As after writing it: a copy this long cannot be read back.
+      if (hex.size() >= kUserRegistryValueRoom)
+        LogSaveError(UserSettingsError::kRegistryCheckFailed);
+      return true;
+    }
   }
-  const common::LeftoverSweep sweep =
-      swept_ == path ? common::LeftoverSweep::kSkip : common::LeftoverSweep::kSweep;
-  if (!written->SetString(kUserRegistryValueName, hex, sweep).ok()) {
-    LogSaveError(UserSettingsError::kRegistryValueNotWritten);
-    return false;
+  // The key made by an earlier save is used again. When its value cannot
+  // be written (its folder may have gone since), the key is made anew
+  // before the write is tried again.
+  const bool reused = written_ && writtenPath_ == path;
+  bool stored = reused && written_
+                              ->SetString(kUserRegistryValueName, hex,
+                                          swept_ ? common::LeftoverSweep::kSkip
+                                                 : common::LeftoverSweep::kSweep)
+                              .ok();
+  if (!stored) {
+    written_ = hive_.CreateKey(path);
+    writtenPath_ = path;
+    if (!written_) {
+      LogSaveError(UserSettingsError::kRegistryKeyNotCreated);
+      return false;
+    }
+    if (!written_->SetString(kUserRegistryValueName, hex).ok()) {
+      LogSaveError(UserSettingsError::kRegistryValueNotWritten);
+      return false;
+    }
   }
-  swept_ = path;
+  swept_ = true;
   // The value is replaced whole and synced, so what is stored is `hex`: the
   // check after writing needs no second read, only whether a reader's
   // buffer takes it.

@@ -44,7 +44,9 @@ class UserRegistryCopy {
   // Writes `document` enciphered under key `path`. A copy too long to be
   // read back is only logged (the check after writing); it counts as
   // written.
-  bool Save(const std::string& path, std::string_view document, const UserSettingsKey& key);
+  // With `mayBeCurrent`, a copy that holds that text already is left as it is.
+  bool Save(const std::string& path, std::string_view document, const UserSettingsKey& key,
+            bool mayBeCurrent = false);
   // Reads and deciphers the copy under `path`: the entries of its section
   // "User" into `entries`. A copy that is refused as malformed is moved aside.
   bool Load(const std::string& path, const UserSettingsKey& key, SettingMap& entries);
@@ -52,6 +54,9 @@ class UserRegistryCopy {
  private:
   static void MoveAside(const os::RegistryKey& key);
   os::RegistryHive hive_;
-  // The key whose folder was swept of what killed saves left.
-  std::string swept_;
+  // The key of the last save, and whether its folder was swept of what
+  // killed saves left.
+  std::optional<os::RegistryKey> written_;
+  std::string writtenPath_;
+  bool swept_ = false;
 };

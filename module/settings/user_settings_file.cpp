@@ -47,7 +47,7 @@ nvcommon::SettingsFileCipher& UserSettingsFile::CipherFor(const UserSettingsKey&
 }
 
 common::Status UserSettingsFile::Read(const std::wstring& path, const UserSettingsKey& key,
-                                      std::string_view owner, SettingMap& entries) {
+                                      std::string_view owner, StoredEntries& entries) {
   if (key.length < static_cast<int>(nvcommon::kAesKeySize))
     return common::Status::InvalidArgument("no key for the settings file");
   const std::string file = CStrConv::unicode_2_utf8(path);
@@ -61,16 +61,20 @@ common::Status UserSettingsFile::Read(const std::wstring& path, const UserSettin
       (marked_ == path || fileSystem_.Exists(MigrationMarkFor(path)))) {
     return common::Status::Corruption(file + " is of the first version, after the migration");
   }
+  // Parsed in place, the text changes: what is compared is a copy.
+  common::SecretBytes text;
+  if (*form == nvcommon::SettingsFileForm::kBound) text = plain;
   CMarkup doc;
   if (!doc.TakeDoc(std::move(plain)))
     return common::Status::Corruption(file + " holds no well-formed document");
   if (!IsSettingsDocument(doc)) return common::Status::Corruption("not a settings document");
-  entries = EntriesOf(doc, kUserSection);
+  entries.values = EntriesOf(doc, kUserSection);
+  entries.text = std::move(text);
   return common::Status::Ok();
 }
 
 common::Status UserSettingsFile::Load(const std::wstring& path, const UserSettingsKey& key,
-                                      std::string_view owner, SettingMap& entries) {
+                                      std::string_view owner, StoredEntries& entries) {
   const common::Status read = Read(path, key, owner, entries);
   if (read.ok()) return read;
   if (read.code() == common::StatusCode::kNotFound) {

@@ -20,6 +20,8 @@ namespace nvcommon {
 class SettingsFileCipher;
 }
 
+struct StoredEntries;
+
 class UserSettingsFile {
  public:
   // `fileSystem` carries the file; it must outlive this object.
@@ -33,14 +35,14 @@ class UserSettingsFile {
   // replaces it, and what it held is kept. One that the rights refuse, or a
   // folder in its place, is left alone. Logs the failure; the read's status.
   common::Status Load(const std::wstring& path, const UserSettingsKey& key, std::string_view owner,
-                      SettingMap& entries);
+                      StoredEntries& entries);
   // Reads as Load does and says why it could not; logs nothing, moves
   // nothing. A file sealed for another owner does not authenticate
   // (Corruption). A file of the first version, which names no owner, is
   // taken only until this version has saved the user's file once: after
   // that, one is a file put there from elsewhere.
   common::Status Read(const std::wstring& path, const UserSettingsKey& key, std::string_view owner,
-                      SettingMap& entries);
+                      StoredEntries& entries);
   // Takes the lock of the saves of `path` (see save_lock.h).
   common::Status LockSaves(const std::wstring& path, common::FileLock& lock);
   // Keeps a file that cannot be read under another name (see unreadable_file.h).

@@ -48,7 +48,7 @@ void CQLMSetting::LoadAndSaveUserSettings() {
     LogSaveError(UserSettingsError::kKeyNotMade);
     return;
   }
-  SaveUserSettingsOver(*key, stored.values, base);
+  SaveUserSettingsOver(*key, stored, base);
 }
 
 int CQLMSetting::LoadUserSettings(StoredEntries& stored, common::Status& base) {
@@ -91,35 +91,42 @@ common::Status CQLMSetting::SaveUserSettings() {
   common::Status base = userFile_.LockSaves(userFilePath_, lock);
   StoredEntries stored;
   if (base.ok()) {
-    const common::Status read = userFile_.Read(userFilePath_, *key, userOwner_, stored.values);
+    const common::Status read = userFile_.Read(userFilePath_, *key, userOwner_, stored);
     if (MustBeLeftAlone(read)) {
       base = read.Annotated("Setting.ncfg is left alone");
     } else if (!read.ok() && read.code() != common::StatusCode::kNotFound) {
       userFile_.MoveAside(userFilePath_);
     }
   }
-  return SaveUserSettingsOver(*key, stored.values, base);
+  return SaveUserSettingsOver(*key, stored, base);
 }
 
 common::Status CQLMSetting::SaveUserSettingsOver(const UserSettingsKey& key,
-                                                 const SettingMap& stored, common::Status saved) {
+                                                 const StoredEntries& stored,
+                                                 common::Status saved) {
   // Both copies hold the same text, composed once per save. It is a new
   // document, so that what no longer belongs to the user's settings
   // (entries of keys not read back at login) goes.
   common::SecretBytes document;
   const common::Status composed =
-      ComposeMergedDocument(kUserSection, userSettings_, stored, userChanged_, document);
+      ComposeMergedDocument(kUserSection, userSettings_, stored.values, userChanged_, document);
   if (saved.ok()) saved = composed;
+  // The file already holding this very text (a login that changed nothing)
+  // is left as it is, and the registry copy is compared before it is
+  // rewritten: the copies stay alike without a durable write each.
+  const bool fileCurrent = saved.ok() && !stored.text.empty() && stored.text == document;
   if (saved.ok()) {
-    saved = SaveUserFile(key, common::View(document));
+    saved = fileCurrent ? common::Status::Ok() : SaveUserFile(key, common::View(document));
     if (saved.ok()) {
       userChanged_.clear();
+      if (fileCurrent) QLMFunction::WriteLog(1, L"Save user setting succeed 1");
       QLMFunction::WriteLog(1, L"Save user setting to file succeed");
     }
   } else {
     LogSaveError(UserSettingsError::kFileNotWritten, saved);
   }
-  if (SaveUserRegistry(composed.ok() ? std::optional(common::View(document)) : std::nullopt))
+  if (SaveUserRegistry(composed.ok() ? std::optional(common::View(document)) : std::nullopt,
+                       fileCurrent))
     QLMFunction::WriteLog(1, L"Save user setting to reg succeed");
   return saved;
 }
@@ -133,10 +140,11 @@ bool CQLMSetting::LoadUserFile(StoredEntries& stored, common::Status& base) {
   }
   std::optional<UserSettingsKey> key = UserKey();
   if (!key) return false;
-  const common::Status read = userFile_.Load(userFilePath_, *key, userOwner_, stored.values);
+  const common::Status read = userFile_.Load(userFilePath_, *key, userOwner_, stored);
   if (!read.ok()) {
     if (MustBeLeftAlone(read) && base.ok()) base = read.Annotated("Setting.ncfg is left alone");
     stored.values.clear();
+    stored.text.clear();
     return false;
   }
   TakeUserEntries(stored.values, L"Load user setting from file %s : %s");
@@ -175,7 +183,7 @@ std::optional<UserSettingsError> CQLMSetting::RegistryCopyRefusal() const {
 
 // The thread's ANSI code page is UTF-8 here, so the document's own UTF-8
 // text is already what the registry copy enciphers.
-bool CQLMSetting::SaveUserRegistry(std::optional<std::string_view> document) {
+bool CQLMSetting::SaveUserRegistry(std::optional<std::string_view> document, bool mayBeCurrent) {
   if (std::optional<UserSettingsError> refusal = RegistryCopyRefusal()) {
     LogSaveError(*refusal);
     return false;
@@ -192,7 +200,7 @@ bool CQLMSetting::SaveUserRegistry(std::optional<std::string_view> document) {
     LogSaveError(UserSettingsError::kRegistryValueNotWritten);
     return false;
   }
-  return registryCopy_.Save(*path, *document, *key);
+  return registryCopy_.Save(*path, *document, *key, mayBeCurrent);
 }
 
 bool CQLMSetting::LoadUserRegistry() {

@@ -27,12 +27,14 @@ std::string CStrConv::unicode_2_utf8(std::wstring_view text) {
 }
 
 std::wstring CStrConv::utf8_2_unicode(std::string_view text) {
-  std::wstring out;
-  out.reserve(text.size());
+  // No more characters than bytes: decoded in place, then cut to size.
+  std::wstring out(text.size(), L'\0');
   if (utf8::find_invalid(text.begin(), text.end()) == text.end()) {
-    utf8::unchecked::utf8to32(text.begin(), text.end(), std::back_inserter(out));
+    wchar_t* end = utf8::unchecked::utf8to32(text.begin(), text.end(), out.data());
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
   }
+  out.clear();
   // The text may be a secret (a password, the command line's visit code):
   // the repaired copy is wiped when it goes, a growth included.
   common::SecretBytes valid;

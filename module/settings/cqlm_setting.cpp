@@ -110,9 +110,10 @@ int CQLMSetting::SetAppConfig(const wchar_t* key, const wchar_t* value, int) {
   if (key == nullptr || value == nullptr) return 0;
   const std::wstring_view keyText(key);  // measured once for every step below
   const std::wstring_view valueText(value);
-  if (!Storable(L"SetAppConfig", keyText, valueText)) return qlm::kSettingNotStorable;
+  // An unchanged value changes nothing, whatever it holds: no check needed.
   auto it = appSettings_.find(keyText);
   if (it != appSettings_.end() && it->second == valueText) return 0;
+  if (!Storable(L"SetAppConfig", keyText, valueText)) return qlm::kSettingNotStorable;
   // The lines of the change, its events and its save go out together.
   nvcommon::LogBatch lines;
   // Copies: the map may change while the host handles the events.

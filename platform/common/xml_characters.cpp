@@ -15,7 +15,10 @@ bool IsXmlCharacter(char32_t c) {
 
 std::size_t FindNonXmlCharacter(std::wstring_view text) {
   const auto found = std::find_if(text.begin(), text.end(), [](wchar_t c) {
-    return !IsXmlCharacter(static_cast<char32_t>(c));
+    const auto code = static_cast<char32_t>(c);
+    // Nearly every character is plain text; only the rest takes the full rule.
+    if (code >= 0x20 && code < 0xD800) return false;
+    return !IsXmlCharacter(code);
   });
   return found == text.end() ? std::wstring_view::npos
                              : static_cast<std::size_t>(found - text.begin());

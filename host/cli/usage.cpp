@@ -150,7 +150,8 @@ Options:
 
 Environment (all optional):
   QLM_APP_DIR          installation folder (Data/, resources/); default:
-                       the installed share folder, else the source tree
+                       the installed share folder (a build from a checkout
+                       falls back to its source tree)
   QLM_DATA_DIR         application data folder; default $XDG_CONFIG_HOME/norvo/
   QLM_REGISTRY_DIR     machine-wide registry hive; default /var/lib/norvo/registry/
   QLM_ADMIN            1 or 0 forces administrator rights; default: uid 0

@@ -17,6 +17,7 @@
 #include "ui/data_exchange.h"
 #include "ui/dialog_window.h"
 #include "ui/edit.h"
+#include "ui/link_accessibility.h"
 #include "ui/link_label_focus.h"
 #include "ui/link_text.h"
 #include "ui/native_window.h"
@@ -150,6 +151,7 @@ void Dialog::Attach(QWidget* root) {
         label->setOpenExternalLinks(false);
         label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         MarkLinkOnTabFocus(label);
+        AnnounceAsLink(label);
       }
       QObject::connect(label, &QLabel::linkActivated, link, command(id));
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {

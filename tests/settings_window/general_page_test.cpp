@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QWidget>
 #include <chrono>
@@ -430,6 +431,11 @@ TEST_P(GeneralPageTextsTest, EveryTextIsTranslated) {
         auto* link = qobject_cast<QLabel*>(page.FindWidget(kAccountLink));
         ASSERT_NE(link, nullptr);
         EXPECT_TRUE(link->text().startsWith(QStringLiteral("<a ")));
+        // Announced as a link, by the words shown.
+        QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(link);
+        ASSERT_NE(announced, nullptr);
+        EXPECT_EQ(announced->role(), QAccessible::Link);
+        EXPECT_EQ(announced->text(QAccessible::Name).toStdWString(), Text("General_Account_Link"));
         // The nickname is the user's, never translated.
         EXPECT_EQ(page.GetItem(kNickname).GetText(), L"Tester");
       },

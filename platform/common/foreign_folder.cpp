@@ -58,7 +58,8 @@ Status OpenedFolder::OpenParentOf(const std::string& path, OpenedFolder& folder)
 }
 
 Status OpenedFolder::GiveToOwner(int entry) const {
-  if (!RunsAsRoot() || ownerUid_ == ::geteuid()) return Status::Ok();
+  const uid_t self = ::geteuid();
+  if (self != 0 || ownerUid_ == self) return Status::Ok();
   if (::fchown(entry, ownerUid_, ownerGid_) != 0) return Status::FromErrno(errno, "chown");
   return Status::Ok();
 }

@@ -57,13 +57,22 @@ Status CreateAsRoot(const std::string& path, int mode, int& fd) {
   return Status::Ok();
 }
 
+std::string ParentOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
 Status RenameAsRoot(const std::string& from, const std::string& to) {
   OpenedFolder fromFolder;
   OpenedFolder toFolder;
   if (Status opened = OpenedFolder::OpenParentOf(from, fromFolder); !opened.ok()) return opened;
-  if (Status opened = OpenedFolder::OpenParentOf(to, toFolder); !opened.ok()) return opened;
-  if (::renameat(fromFolder.fd(), LastComponent(from).c_str(), toFolder.fd(),
-                 LastComponent(to).c_str()) != 0)
+  // A save renames within one folder: one open of it serves both names.
+  const bool oneFolder = ParentOf(from) == ParentOf(to);
+  if (!oneFolder) {
+    if (Status opened = OpenedFolder::OpenParentOf(to, toFolder); !opened.ok()) return opened;
+  }
+  if (::renameat(fromFolder.fd(), LastComponent(from).c_str(),
+                 oneFolder ? fromFolder.fd() : toFolder.fd(), LastComponent(to).c_str()) != 0)
     return Status::FromErrno(errno, "rename " + from + " to " + to);
   return Status::Ok();
 }

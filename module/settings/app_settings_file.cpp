@@ -68,7 +68,8 @@ common::Status AppSettingsFile::Save(const SettingMap& settings, const ChangedKe
     }
   }
   if (status.ok()) {
-    const SettingMap merged = MergedOverStored(EntriesOf(doc, kAppSection), settings, changed);
+    const SettingMap merged =
+        MergedOverStored(EntriesOf(doc, kAppSection, settings), settings, changed);
     SetSettingEntries(doc, kAppSection, merged);
     std::string text;
     status = doc.Serialize(text);

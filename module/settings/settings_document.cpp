@@ -1,6 +1,9 @@
 #include "settings/settings_document.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/common_func.h"
@@ -24,19 +27,46 @@ void SetSettingEntries(CMarkup& doc, const wchar_t* section, const SettingMap& s
   CommonFunc::SetEntries(doc, section, entries);
 }
 
-SettingMap EntriesOf(const CMarkup& doc, const wchar_t* section) {
-  SettingMap entries;
+namespace {
+
+// Calls `take(name, entry)` for the name attribute of every entry of `section`.
+template <typename Take>
+void ForEachEntry(const CMarkup& doc, const wchar_t* section, Take take) {
   pugi::xml_node root = doc.Document().document_element();
-  if (!root || std::strcmp(root.name(), "Settings") != 0) return entries;
+  if (!root || std::strcmp(root.name(), "Settings") != 0) return;
   pugi::xml_node sectionNode = root.child(CStrConv::unicode_2_utf8(section).c_str());
   for (pugi::xml_node entry : sectionNode.children("Entry")) {
     for (pugi::xml_attribute attribute : entry.attributes()) {
-      if (std::strcmp(attribute.name(), "name") != 0) continue;
-      std::wstring key = CStrConv::utf8_2_unicode(attribute.value());
-      if (!entries.contains(key))
-        entries.emplace(std::move(key), CStrConv::utf8_2_unicode(entry.text().get()));
+      if (std::strcmp(attribute.name(), "name") == 0) take(attribute.value(), entry);
     }
   }
+}
+
+}  // namespace
+
+SettingMap EntriesOf(const CMarkup& doc, const wchar_t* section) {
+  SettingMap entries;
+  ForEachEntry(doc, section, [&](const char* name, pugi::xml_node entry) {
+    std::wstring key = CStrConv::utf8_2_unicode(name);
+    if (!entries.contains(key))
+      entries.emplace(std::move(key), CStrConv::utf8_2_unicode(entry.text().get()));
+  });
+  return entries;
+}
+
+SettingMap EntriesOf(const CMarkup& doc, const wchar_t* section, const SettingMap& wanted) {
+  std::vector<std::string> names;
+  names.reserve(wanted.size());
+  std::unordered_map<std::string_view, const std::wstring*> byName;
+  for (const auto& [key, value] : wanted) names.push_back(CStrConv::unicode_2_utf8(key));
+  std::size_t i = 0;
+  for (const auto& [key, value] : wanted) byName.emplace(names[i++], &key);
+  SettingMap entries;
+  ForEachEntry(doc, section, [&](const char* name, pugi::xml_node entry) {
+    auto found = byName.find(std::string_view(name));
+    if (found == byName.end() || entries.contains(*found->second)) return;
+    entries.emplace(*found->second, CStrConv::utf8_2_unicode(entry.text().get()));
+  });
   return entries;
 }
 

@@ -34,6 +34,9 @@ void SetSettingEntries(CMarkup& doc, const wchar_t* section, const SettingMap& s
 // The entries of `section` of `doc`, read once: each key with the value
 // CommonFunc::FindEntry finds for it (the first entry that names it).
 SettingMap EntriesOf(const CMarkup& doc, const wchar_t* section);
+// The same for the keys of `wanted` alone: a save needs no more of a section
+// that may hold many entries of others.
+SettingMap EntriesOf(const CMarkup& doc, const wchar_t* section, const SettingMap& wanted);
 
 // Entries read from a stored copy of the user's settings: the values are
 // secrets, wiped when the entries go.

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "common/str_conv.h"
 
@@ -93,18 +95,25 @@ bool SetEntry(CMarkup& doc, const std::wstring& section, const std::wstring& key
 bool SetEntries(CMarkup& doc, const std::wstring& section, std::span<const EntryText> entries) {
   pugi::xml_node sectionNode = SectionFor(doc, CStrConv::unicode_2_utf8(section));
   if (!sectionNode) return false;
+  std::vector<std::string> names;
+  names.reserve(entries.size());
+  for (const EntryText& entry : entries) names.push_back(CStrConv::unicode_2_utf8(*entry.first));
   // The entry each name finds, as FindEntry would: the first that carries it.
-  std::unordered_map<std::string, pugi::xml_node> byName;
+  // Only the names set are looked for: the section may hold many others.
+  std::unordered_map<std::string_view, pugi::xml_node> byName;
+  for (const std::string& name : names) byName.emplace(name, pugi::xml_node());
   for (pugi::xml_node entry : sectionNode.children(kEntryName)) {
     for (pugi::xml_attribute attribute : entry.attributes()) {
-      if (std::strcmp(attribute.name(), kKeyAttribute) == 0)
-        byName.emplace(attribute.value(), entry);
+      if (std::strcmp(attribute.name(), kKeyAttribute) != 0) continue;
+      auto wanted = byName.find(std::string_view(attribute.value()));
+      if (wanted != byName.end() && !wanted->second) wanted->second = entry;
     }
   }
   bool all = true;
   bool appended = false;
-  for (const auto& [key, value] : entries) {
-    std::string keyName = CStrConv::unicode_2_utf8(*key);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::wstring* value = entries[i].second;
+    const std::string& keyName = names[i];
     if (keyName.empty()) {
       all = false;
       continue;

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <sstream>
 
 #include "host_process.h"
 #include "nvcommon/qlm_function.h"
+#include "support/process_memory.h"
 #include "support/test_environment.h"
 
 namespace host_test {
@@ -151,29 +151,16 @@ TEST_F(HostUser, ALaunchParameterAmongTheArgumentsReachesTheModule) {
   EXPECT_THAT(launch.out, Not(HasSubstr("ABC123")));
 }
 
-// Which of `needles` the host's writable memory holds: every region of
-// /proc/PID/maps that may be written, read through /proc/PID/mem (the test
-// runs as root or as the host's parent). Regions larger than any this host
-// uses (a sanitizer's shadow) are left out.
+// Which of `needles` the host's writable memory holds: every region that may
+// be written, read through /proc/PID/mem (the test runs as root or as the
+// host's parent).
 std::vector<std::string> FoundInMemoryOf(pid_t pid, const std::vector<std::string>& needles) {
-  constexpr std::uint64_t kLargestRegion = std::uint64_t{1} << 30;
-  const std::string proc = "/proc/" + std::to_string(pid);
-  std::ifstream maps(proc + "/maps");
-  std::ifstream mem(proc + "/mem", std::ios::binary);
+  std::ifstream mem("/proc/" + std::to_string(pid) + "/mem", std::ios::binary);
   std::vector<std::string> found;
-  for (std::string line; std::getline(maps, line);) {
-    std::istringstream fields(line);
-    std::string range;
-    std::string perms;
-    fields >> range >> perms;
-    if (perms.size() < 2 || perms[1] != 'w') continue;
-    const std::size_t dash = range.find('-');
-    const std::uint64_t begin = std::stoull(range.substr(0, dash), nullptr, 16);
-    const std::uint64_t end = std::stoull(range.substr(dash + 1), nullptr, 16);
-    if (end - begin > kLargestRegion) continue;
-    std::string bytes(end - begin, '\0');
+  for (const qlm_test::MemoryMapping& mapping : qlm_test::WritableMappings(std::to_string(pid))) {
+    std::string bytes(mapping.end - mapping.start, '\0');
     mem.clear();
-    mem.seekg(static_cast<std::streamoff>(begin));
+    mem.seekg(static_cast<std::streamoff>(mapping.start));
     mem.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(mem.gcount()));
     for (const std::string& needle : needles) {

@@ -14,15 +14,19 @@ namespace {
 constexpr std::uintptr_t kLargestMapping = std::uintptr_t{1} << 30;
 constexpr std::size_t kChunk = std::size_t{1} << 20;
 
-struct Mapping {
-  std::uintptr_t start;
-  std::uintptr_t end;
-};
+bool Matches(const unsigned char* at, const std::vector<unsigned char>& masked) {
+  for (std::size_t i = 0; i < masked.size(); ++i) {
+    if ((at[i] ^ kMemoryMask) != masked[i]) return false;
+  }
+  return true;
+}
 
-// Read before the search, so that the search allocates nothing meanwhile.
-std::vector<Mapping> WritableMappings() {
-  std::vector<Mapping> mappings;
-  FILE* maps = std::fopen("/proc/self/maps", "r");
+}  // namespace
+
+// Read before a search, so that the search allocates nothing meanwhile.
+std::vector<MemoryMapping> WritableMappings(const std::string& pid) {
+  std::vector<MemoryMapping> mappings;
+  FILE* maps = std::fopen(("/proc/" + pid + "/maps").c_str(), "r");
   if (maps == nullptr) return mappings;
   char line[512];
   while (std::fgets(line, sizeof line, maps) != nullptr) {
@@ -36,15 +40,6 @@ std::vector<Mapping> WritableMappings() {
   std::fclose(maps);
   return mappings;
 }
-
-bool Matches(const unsigned char* at, const std::vector<unsigned char>& masked) {
-  for (std::size_t i = 0; i < masked.size(); ++i) {
-    if ((at[i] ^ kMemoryMask) != masked[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::vector<unsigned char> MaskedAscii(std::wstring_view text) {
   std::vector<unsigned char> masked;
@@ -66,12 +61,12 @@ std::vector<unsigned char> MaskedWide(std::wstring_view text) {
 
 bool WritableMemoryHolds(const std::vector<unsigned char>& masked) {
   if (masked.empty()) return false;
-  const std::vector<Mapping> mappings = WritableMappings();
+  const std::vector<MemoryMapping> mappings = WritableMappings();
   std::vector<unsigned char> chunk(kChunk + masked.size());
   const int memory = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
   if (memory < 0) return false;
   bool found = false;
-  for (const Mapping& mapping : mappings) {
+  for (const MemoryMapping& mapping : mappings) {
     for (std::uintptr_t at = mapping.start; at < mapping.end && !found; at += kChunk) {
       // Overlapping reads, so that a secret across two chunks is seen.
       const std::size_t wanted =

@@ -4,10 +4,22 @@
 // no copy of it to find.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace qlm_test {
+
+struct MemoryMapping {
+  std::uintptr_t start;
+  std::uintptr_t end;
+};
+
+// The mappings of process `pid` ("self": this one) that may be read and
+// written, from /proc/PID/maps; mappings larger than a sanitizer's shadow
+// would be are left out.
+std::vector<MemoryMapping> WritableMappings(const std::string& pid = "self");
 
 inline constexpr unsigned char kMemoryMask = 0x5A;
 

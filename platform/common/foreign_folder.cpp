@@ -52,9 +52,7 @@ Status OpenedFolder::Open(const std::string& dir, OpenedFolder& folder) {
 }
 
 Status OpenedFolder::OpenParentOf(const std::string& path, OpenedFolder& folder) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return Open(".", folder);
-  return Open(slash == 0 ? "/" : path.substr(0, slash), folder);
+  return Open(ParentFolder(path), folder);
 }
 
 Status OpenedFolder::GiveToOwner(int entry) const {
@@ -67,6 +65,12 @@ Status OpenedFolder::GiveToOwner(int entry) const {
 std::string LastComponent(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ParentFolder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace common

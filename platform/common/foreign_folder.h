@@ -45,5 +45,7 @@ class OpenedFolder {
 
 // The last component of `path`.
 std::string LastComponent(const std::string& path);
+// The folder that holds `path`: "." when it names no folder, "/" at the top.
+std::string ParentFolder(const std::string& path);
 
 }  // namespace common

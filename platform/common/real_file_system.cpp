@@ -57,17 +57,12 @@ Status CreateAsRoot(const std::string& path, int mode, int& fd) {
   return Status::Ok();
 }
 
-std::string ParentOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 Status RenameAsRoot(const std::string& from, const std::string& to) {
   OpenedFolder fromFolder;
   OpenedFolder toFolder;
   if (Status opened = OpenedFolder::OpenParentOf(from, fromFolder); !opened.ok()) return opened;
   // A save renames within one folder: one open of it serves both names.
-  const bool oneFolder = ParentOf(from) == ParentOf(to);
+  const bool oneFolder = ParentFolder(from) == ParentFolder(to);
   if (!oneFolder) {
     if (Status opened = OpenedFolder::OpenParentOf(to, toFolder); !opened.ok()) return opened;
   }

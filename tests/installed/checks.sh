@@ -5,20 +5,7 @@
 # Ends with "N passed, N failed"; the exit status is 1 when a check failed.
 set -uo pipefail
 export DEBIAN_FRONTEND=noninteractive
-passed=0
-failed=0
-
-check() {
-  local what="$1"
-  shift
-  if "$@"; then
-    echo "ok    $what"
-    passed=$((passed + 1))
-  else
-    echo "FAIL  $what"
-    failed=$((failed + 1))
-  fi
-}
+. "$(dirname "$0")/checks_support.sh"
 
 # Whether the command's output (stderr shown apart) is exactly the expected text.
 answers() {
@@ -31,8 +18,7 @@ answers() {
 as_user() { runuser -u tester -- env HOME=/home/tester LANG=C.UTF-8 "$@"; }
 
 finish() {
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
+  checks_summary
   exit
 }
 

@@ -10,20 +10,7 @@ build="$1" source="$2" prefix="$3" libdir="$4" sysconfdir="$5" manual="$6"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 root="$scratch$prefix"
-passed=0
-failed=0
-
-check() {
-  local what="$1"
-  shift
-  if "$@"; then
-    echo "ok    $what"
-    passed=$((passed + 1))
-  else
-    echo "FAIL  $what"
-    failed=$((failed + 1))
-  fi
-}
+. "$(dirname "$0")/../support/checks.sh"
 
 installs() {
   local part
@@ -82,5 +69,4 @@ example() {
 }
 check "the example host builds against the installed development part alone" example
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

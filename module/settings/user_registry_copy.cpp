@@ -1,12 +1,16 @@
 #include "settings/user_registry_copy.h"
 
+#include <openssl/rand.h>
+
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "common/blowfish.h"
 #include "common/markup.h"
 #include "common/str_conv.h"
 #include "nvcommon/edition_mode.h"
+#include "nvcommon/hex_text.h"
 #include "settings/settings_document.h"
 #include "settings/unreadable_file.h"
 #include "settings/user_settings_error.h"
@@ -37,8 +41,69 @@ std::string EncipherToHex(std::string_view plain, const UserSettingsKey& key) {
   CBlowFish cipher(key.bytes.data(), key.length);
   cipher.Encrypt(bytes.data(), bytes.size(), 0);
   std::string hex(bytes.size() * 2, '0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) CBlowFish::Char2Hex(bytes[i], &hex[i * 2]);
+  nvcommon::WriteLowerHex(bytes.data(), bytes.size(), hex.data());
+  common::WipeMemory(bytes.data(), bytes.size());
   return hex;
+}
+
+UserRegistryEncoder::UserRegistryEncoder() = default;
+
+UserRegistryEncoder::~UserRegistryEncoder() { Forget(); }
+
+void UserRegistryEncoder::Forget() {
+  // Released, so that the allocator wipes them; clear() would keep them.
+  common::SecretBytes().swap(masked_);
+  common::SecretBytes().swap(pad_);
+  hex_.clear();
+  cipher_.reset();
+  if (key_) common::WipeMemory(key_->bytes.data(), key_->bytes.size());
+  key_.reset();
+}
+
+// The pad grows with the text; what it covered already stays as it was,
+// so that the masked text keeps meaning the same.
+bool UserRegistryEncoder::PadCovers(std::size_t size) {
+  const std::size_t had = pad_.size();
+  if (had >= size) return true;
+  pad_.resize(std::max(size, had * 2));
+  return RAND_bytes(reinterpret_cast<unsigned char*>(pad_.data() + had),
+                    static_cast<int>(pad_.size() - had)) == 1;
+}
+
+const std::string& UserRegistryEncoder::Encode(std::string_view plain, const UserSettingsKey& key) {
+  if (!key_ || key_->bytes != key.bytes || key_->length != key.length) {
+    Forget();
+    cipher_ = std::make_unique<CBlowFish>(key.bytes.data(), key.length);
+    key_ = key;
+  }
+  const std::size_t size = (plain.size() + kBlock - 1) / kBlock * kBlock;
+  if (!PadCovers(size)) {
+    // Without a pad nothing is kept: the whole text is enciphered.
+    hex_ = EncipherToHex(plain, key);
+    common::SecretBytes().swap(masked_);
+    common::SecretBytes().swap(pad_);
+    return hex_;
+  }
+  const std::size_t known = masked_.size();
+  masked_.resize(size);
+  hex_.resize(size * 2);
+  const auto* pad = reinterpret_cast<const unsigned char*>(pad_.data());
+  auto* masked = reinterpret_cast<unsigned char*>(masked_.data());
+  unsigned char block[kBlock];
+  unsigned char maskedBlock[kBlock];
+  for (std::size_t at = 0; at < size; at += kBlock) {
+    const std::size_t taken = std::min(kBlock, plain.size() - at);
+    std::memset(block, 0, kBlock);
+    std::memcpy(block, plain.data() + at, taken);
+    for (std::size_t i = 0; i < kBlock; ++i)
+      maskedBlock[i] = static_cast<unsigned char>(block[i] ^ pad[at + i]);
+    if (at < known && std::memcmp(maskedBlock, masked + at, kBlock) == 0) continue;
+    std::memcpy(masked + at, maskedBlock, kBlock);
+    cipher_->Encrypt(block, kBlock, 0);
+    nvcommon::WriteLowerHex(block, kBlock, hex_.data() + at * 2);
+  }
+  common::WipeMemory(block, sizeof block);
+  return hex_;
 }
 
 std::optional<common::SecretBytes> DecipherFromHex(std::string_view hex,
@@ -97,7 +162,7 @@ void UserRegistryCopy::MoveAside(const os::RegistryKey& key) {
 
 bool UserRegistryCopy::Save(const std::string& path, std::string_view document,
                             const UserSettingsKey& key, bool mayBeCurrent) {
-  const std::string hex = EncipherToHex(document, key);
+  const std::string& hex = encoder_.Encode(document, key);
   if (mayBeCurrent) {
     std::optional<os::RegistryKey> stored = hive_.OpenKey(path);
     std::string current;

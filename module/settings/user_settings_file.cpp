@@ -28,11 +28,39 @@ nvcommon::SettingsFileBinding UserFileBinding(std::string_view owner) {
   return {nvcommon::kUserSettingsFileRole, owner};
 }
 
+void WipeValues(SettingMap& entries) {
+  for (auto& [key, value] : entries) common::SecureWipe(value);
+  entries.clear();
+}
+
 }  // namespace
 
 UserSettingsFile::UserSettingsFile(common::FileSystem& fileSystem) : fileSystem_(fileSystem) {}
 
-UserSettingsFile::~UserSettingsFile() = default;
+UserSettingsFile::~UserSettingsFile() { Forget(); }
+
+void UserSettingsFile::Forget() {
+  if (knownEntries_) WipeValues(*knownEntries_);
+  knownEntries_.reset();
+  knownBytes_.clear();
+  knownPath_.clear();
+}
+
+void UserSettingsFile::Know(const std::wstring& path, std::string bytes) {
+  Forget();
+  knownPath_ = path;
+  knownBytes_ = std::move(bytes);
+}
+
+void UserSettingsFile::KeepEntries(const std::wstring& path, SettingMap entries) {
+  if (knownEntries_) WipeValues(*knownEntries_);
+  knownEntries_.reset();
+  if (path == knownPath_ && !knownBytes_.empty()) {
+    knownEntries_ = std::move(entries);
+  } else {
+    WipeValues(entries);
+  }
+}
 
 nvcommon::SettingsFileCipher& UserSettingsFile::CipherFor(const UserSettingsKey& key) {
   if (!cipher_ || !cipherKey_ || cipherKey_->bytes != key.bytes ||
@@ -42,6 +70,7 @@ nvcommon::SettingsFileCipher& UserSettingsFile::CipherFor(const UserSettingsKey&
     cipher_ = std::make_unique<nvcommon::SettingsFileCipher>(fileKey);
     common::WipeMemory(fileKey.data(), fileKey.size());
     cipherKey_ = key;
+    Forget();
   }
   return *cipher_;
 }
@@ -61,6 +90,15 @@ common::Status UserSettingsFile::Read(const std::wstring& path, const UserSettin
       (marked_ == path || fileSystem_.Exists(MigrationMarkFor(path)))) {
     return common::Status::Corruption(file + " is of the first version, after the migration");
   }
+  // The bytes this object wrote or read last, authenticated again above,
+  // hold the entries it was told.
+  if (*form == nvcommon::SettingsFileForm::kBound && knownEntries_ && knownPath_ == path &&
+      knownBytes_ == bytes) {
+    entries.values = std::move(*knownEntries_);
+    knownEntries_.reset();
+    entries.text = std::move(plain);
+    return common::Status::Ok();
+  }
   // Parsed in place, the text changes: what is compared is a copy.
   common::SecretBytes text;
   if (*form == nvcommon::SettingsFileForm::kBound) text = plain;
@@ -69,6 +107,11 @@ common::Status UserSettingsFile::Read(const std::wstring& path, const UserSettin
     return common::Status::Corruption(file + " holds no well-formed document");
   if (!IsSettingsDocument(doc)) return common::Status::Corruption("not a settings document");
   entries.values = EntriesOf(doc, kUserSection);
+  if (*form == nvcommon::SettingsFileForm::kBound) {
+    Know(path, std::move(bytes));
+  } else {
+    Forget();
+  }
   entries.text = std::move(text);
   return common::Status::Ok();
 }
@@ -109,7 +152,13 @@ common::Status UserSettingsFile::Save(const std::wstring& path, const UserSettin
         swept_ == path ? common::LeftoverSweep::kSkip : common::LeftoverSweep::kSweep;
     status = common::WriteFileAtomically(fileSystem_, CStrConv::unicode_2_utf8(path), *sealed, 0600,
                                          sweep);
-    if (status.ok()) swept_ = path;
+    if (status.ok()) {
+      swept_ = path;
+      Know(path, std::move(*sealed));
+    } else {
+      // What the file holds now is not known.
+      Forget();
+    }
   }
   if (!status.ok()) {
     LogSaveError(UserSettingsError::kFileNotWritten, status);

@@ -51,12 +51,21 @@ class UserSettingsFile {
   // of a failure with its code.
   common::Status Save(const std::wstring& path, const UserSettingsKey& key, std::string_view owner,
                       std::string_view document);
+  // Tells the entries of `path` as last saved or read, for the next Read
+  // to give them back without parsing the file again while it holds the
+  // very bytes this object wrote or read last. They must be what a parse
+  // of that text gives.
+  void KeepEntries(const std::wstring& path, SettingMap entries);
+  // Wipes what is kept of the file (at logout).
+  void Forget();
 
  private:
   // The cipher of `key`, made once for every read and save under it.
   nvcommon::SettingsFileCipher& CipherFor(const UserSettingsKey& key);
   // Records beside `path` that the user's file is in this version's form.
   void MarkMigrated(const std::wstring& path);
+  // `path` holds `bytes` (this version's form), whose entries are not told yet.
+  void Know(const std::wstring& path, std::string bytes);
 
   common::FileSystem& fileSystem_;
   std::optional<UserSettingsKey> cipherKey_;
@@ -65,4 +74,8 @@ class UserSettingsFile {
   // of what killed saves left.
   std::wstring marked_;
   std::wstring swept_;
+  // The file as last written or read, and its entries once told.
+  std::wstring knownPath_;
+  std::string knownBytes_;
+  std::optional<SettingMap> knownEntries_;
 };

@@ -1,5 +1,7 @@
 #include "common/entry_document.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -22,49 +24,53 @@ void AppendCharacterReference(common::SecretBytes& text, unsigned char c) {
 }
 
 // What the printer escapes in text content, and a CR, which CMarkup writes
-// as a reference so that no reader turns a CR LF into LF.
-void AppendEscapedText(common::SecretBytes& text, std::string_view utf8) {
-  for (char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '&') {
-      Append(text, "&amp;");
-    } else if (c == '<') {
-      Append(text, "&lt;");
-    } else if (c == '>') {
-      Append(text, "&gt;");
-    } else if (byte < 0x20 && c != '\t' && c != '\n') {
-      AppendCharacterReference(text, byte);
-    } else {
-      text.push_back(c);
-    }
+// as a reference so that no reader turns a CR LF into LF. An attribute
+// escapes every control character and the quote instead of '>'.
+enum class Place { kText, kAttribute };
+
+template <Place kPlace>
+bool IsWrittenAsItIs(wchar_t c) {
+  if (c >= 0x80 || c == '&' || c == '<') return false;
+  if constexpr (kPlace == Place::kText) {
+    return c >= 0x20 ? c != '>' : c == '\t' || c == '\n';
+  } else {
+    return c >= 0x20 && c != '"';
   }
 }
 
-void AppendEscapedAttribute(common::SecretBytes& text, std::string_view utf8) {
-  for (char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '&') {
-      Append(text, "&amp;");
-    } else if (c == '<') {
-      Append(text, "&lt;");
-    } else if (c == '"') {
-      Append(text, "&quot;");
-    } else if (byte < 0x20) {
-      AppendCharacterReference(text, byte);
-    } else {
-      text.push_back(c);
-    }
+template <Place kPlace>
+void AppendEscapedCharacter(common::SecretBytes& text, wchar_t c) {
+  if (c == '&') {
+    Append(text, "&amp;");
+  } else if (c == '<') {
+    Append(text, "&lt;");
+  } else if (kPlace == Place::kText && c == '>') {
+    Append(text, "&gt;");
+  } else if (kPlace == Place::kAttribute && c == '"') {
+    Append(text, "&quot;");
+  } else if (c >= 0 && c < 0x20) {
+    AppendCharacterReference(text, static_cast<unsigned char>(c));
+  } else {
+    common::AppendUtf8(std::wstring_view(&c, 1), text);
   }
 }
 
-// The UTF-8 form of `wide` into `scratch`, up to its first NUL: what the
-// document keeps of a text with a NUL in it.
-std::string_view Utf8UpToNul(std::wstring_view wide, common::SecretBytes& scratch) {
-  scratch.clear();
-  scratch.reserve(wide.size());
-  common::AppendUtf8(wide, scratch);
-  const std::string_view whole(scratch.data(), scratch.size());
-  return whole.substr(0, whole.find('\0'));
+// The UTF-8 form of `wide` up to its first NUL (what the document keeps of
+// a text with a NUL in it), escaped for its place. Runs of ASCII that need
+// no escape are copied whole.
+template <Place kPlace>
+void AppendEscaped(common::SecretBytes& text, std::wstring_view wide) {
+  const wchar_t* at = wide.data();
+  const wchar_t* const end = at + wide.size();
+  while (at != end) {
+    const wchar_t* const run = at;
+    while (at != end && IsWrittenAsItIs<kPlace>(*at)) ++at;
+    const std::size_t start = text.size();
+    text.resize(start + static_cast<std::size_t>(at - run));
+    std::copy(run, at, text.begin() + static_cast<std::ptrdiff_t>(start));
+    if (at == end || *at == L'\0') return;
+    AppendEscapedCharacter<kPlace>(text, *at++);
+  }
 }
 
 }  // namespace
@@ -103,17 +109,16 @@ common::Status ComposeEntryDocument(const char* section, std::span<const EntryTe
     return common::Status::Ok();
   }
   Append(text, ">\n");
-  common::SecretBytes scratch;
   for (std::size_t i = 0; i < order.size(); ++i) {
     Append(text, "    <Entry name=\"");
-    AppendEscapedAttribute(text, Utf8UpToNul(*order[i]->first, scratch));
+    AppendEscaped<Place::kAttribute>(text, *order[i]->first);
     Append(text, "\"");
     if (valueAt[i]->empty()) {
       Append(text, "/>\n");
       continue;
     }
     Append(text, ">");
-    AppendEscapedText(text, Utf8UpToNul(*valueAt[i], scratch));
+    AppendEscaped<Place::kText>(text, *valueAt[i]);
     Append(text, "</Entry>\n");
     if (text.size() > common::kMaxReadableFileSize) {
       text.clear();

@@ -1,7 +1,7 @@
 #include "common/entry_document.h"
 
-#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -28,14 +28,38 @@ void AppendCharacterReference(common::SecretBytes& text, unsigned char c) {
 // escapes every control character and the quote instead of '>'.
 enum class Place { kText, kAttribute };
 
+// Without a branch per character, so that a block of them is told at once.
 template <Place kPlace>
 bool IsWrittenAsItIs(wchar_t c) {
-  if (c >= 0x80 || c == '&' || c == '<') return false;
+  const bool printable = (c >= 0x20) & (c < 0x80) & (c != '&') & (c != '<');
   if constexpr (kPlace == Place::kText) {
-    return c >= 0x20 ? c != '>' : c == '\t' || c == '\n';
+    return (printable & (c != '>')) | (c == '\t') | (c == '\n');
   } else {
-    return c >= 0x20 && c != '"';
+    return printable & (c != '"');
   }
+}
+
+constexpr std::size_t kScanBlock = 8;
+
+template <Place kPlace>
+bool BlockIsWrittenAsItIs(const wchar_t* at) {
+  bool plain = true;
+  for (std::size_t i = 0; i < kScanBlock; ++i) plain &= IsWrittenAsItIs<kPlace>(at[i]);
+  return plain;
+}
+
+// ASCII characters as their bytes, a block at a time.
+void AppendNarrowed(common::SecretBytes& text, const wchar_t* from, std::size_t count) {
+  const std::size_t start = text.size();
+  text.resize(start + count);
+  char* out = text.data() + start;
+  std::size_t i = 0;
+  for (; i + kScanBlock <= count; i += kScanBlock) {
+    char block[kScanBlock];
+    for (std::size_t k = 0; k < kScanBlock; ++k) block[k] = static_cast<char>(from[i + k]);
+    std::memcpy(out + i, block, kScanBlock);
+  }
+  for (; i < count; ++i) out[i] = static_cast<char>(from[i]);
 }
 
 template <Place kPlace>
@@ -64,10 +88,10 @@ void AppendEscaped(common::SecretBytes& text, std::wstring_view wide) {
   const wchar_t* const end = at + wide.size();
   while (at != end) {
     const wchar_t* const run = at;
+    while (static_cast<std::size_t>(end - at) >= kScanBlock && BlockIsWrittenAsItIs<kPlace>(at))
+      at += kScanBlock;
     while (at != end && IsWrittenAsItIs<kPlace>(*at)) ++at;
-    const std::size_t start = text.size();
-    text.resize(start + static_cast<std::size_t>(at - run));
-    std::copy(run, at, text.begin() + static_cast<std::ptrdiff_t>(start));
+    AppendNarrowed(text, run, static_cast<std::size_t>(at - run));
     if (at == end || *at == L'\0') return;
     AppendEscapedCharacter<kPlace>(text, *at++);
   }

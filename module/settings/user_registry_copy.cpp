@@ -3,6 +3,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -87,22 +88,23 @@ const std::string& UserRegistryEncoder::Encode(std::string_view plain, const Use
   const std::size_t known = masked_.size();
   masked_.resize(size);
   hex_.resize(size * 2);
-  const auto* pad = reinterpret_cast<const unsigned char*>(pad_.data());
-  auto* masked = reinterpret_cast<unsigned char*>(masked_.data());
   unsigned char block[kBlock];
-  unsigned char maskedBlock[kBlock];
+  std::uint64_t word = 0;
   for (std::size_t at = 0; at < size; at += kBlock) {
-    const std::size_t taken = std::min(kBlock, plain.size() - at);
-    std::memset(block, 0, kBlock);
-    std::memcpy(block, plain.data() + at, taken);
-    for (std::size_t i = 0; i < kBlock; ++i)
-      maskedBlock[i] = static_cast<unsigned char>(block[i] ^ pad[at + i]);
-    if (at < known && std::memcmp(maskedBlock, masked + at, kBlock) == 0) continue;
-    std::memcpy(masked + at, maskedBlock, kBlock);
+    // A block as one word: masked, compared and kept without a loop.
+    word = 0;
+    std::memcpy(&word, plain.data() + at, std::min(kBlock, plain.size() - at));
+    std::uint64_t pad = 0;
+    std::memcpy(&pad, pad_.data() + at, kBlock);
+    const std::uint64_t masked = word ^ pad;
+    if (at < known && std::memcmp(&masked, masked_.data() + at, kBlock) == 0) continue;
+    std::memcpy(masked_.data() + at, &masked, kBlock);
+    std::memcpy(block, &word, kBlock);
     cipher_->Encrypt(block, kBlock, 0);
     nvcommon::WriteLowerHex(block, kBlock, hex_.data() + at * 2);
   }
   common::WipeMemory(block, sizeof block);
+  common::WipeMemory(&word, sizeof word);
   return hex_;
 }
 

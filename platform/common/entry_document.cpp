@@ -1,6 +1,7 @@
 #include "common/entry_document.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -39,25 +40,44 @@ bool IsWrittenAsItIs(wchar_t c) {
   }
 }
 
-constexpr std::size_t kScanBlock = 8;
+// Four characters side by side (the width every x86-64 has), compared and
+// narrowed at once; a block is four of them.
+constexpr std::size_t kLanes = 4;
+constexpr std::size_t kScanBlock = 4 * kLanes;
+using Lanes = std::int32_t __attribute__((vector_size(kLanes * sizeof(std::int32_t))));
+using LaneBytes = char __attribute__((vector_size(kLanes)));
+static_assert(sizeof(wchar_t) == sizeof(std::int32_t));
+
+template <Place kPlace>
+Lanes PlainLanes(const wchar_t* at) {
+  Lanes c;
+  std::memcpy(&c, at, sizeof c);
+  const Lanes plain = (c >= 0x20) & (c < 0x80) & (c != '&') & (c != '<');
+  if constexpr (kPlace == Place::kText) {
+    return (plain & (c != '>')) | (c == '\t') | (c == '\n');
+  } else {
+    return plain & (c != '"');
+  }
+}
 
 template <Place kPlace>
 bool BlockIsWrittenAsItIs(const wchar_t* at) {
-  bool plain = true;
-  for (std::size_t i = 0; i < kScanBlock; ++i) plain &= IsWrittenAsItIs<kPlace>(at[i]);
-  return plain;
+  const Lanes plain = PlainLanes<kPlace>(at) & PlainLanes<kPlace>(at + kLanes) &
+                      PlainLanes<kPlace>(at + 2 * kLanes) & PlainLanes<kPlace>(at + 3 * kLanes);
+  return (plain[0] & plain[1] & plain[2] & plain[3]) != 0;
 }
 
-// ASCII characters as their bytes, a block at a time.
+// ASCII characters as their bytes.
 void AppendNarrowed(common::SecretBytes& text, const wchar_t* from, std::size_t count) {
   const std::size_t start = text.size();
   text.resize(start + count);
   char* out = text.data() + start;
   std::size_t i = 0;
-  for (; i + kScanBlock <= count; i += kScanBlock) {
-    char block[kScanBlock];
-    for (std::size_t k = 0; k < kScanBlock; ++k) block[k] = static_cast<char>(from[i + k]);
-    std::memcpy(out + i, block, kScanBlock);
+  for (; i + kLanes <= count; i += kLanes) {
+    Lanes c;
+    std::memcpy(&c, from + i, sizeof c);
+    const LaneBytes bytes = __builtin_convertvector(c, LaneBytes);
+    std::memcpy(out + i, &bytes, kLanes);
   }
   for (; i < count; ++i) out[i] = static_cast<char>(from[i]);
 }

@@ -493,6 +493,17 @@ TEST_F(UserPersistenceTest, PasswordValuesNeverReachTheLog) {
   EXPECT_EQ(User(L"KSVisitPassword"), L"S3cretVisit");
 }
 
+// The product configuration is read at each save: an installation that
+// changes its edition under a running client gets the new key at once.
+TEST_F(UserPersistenceTest, EditedProductConfigurationTakesEffectAtTheNextSave) {
+  Login();
+  store().SetUserConfig(L"KSAllowVisit", L"0", 0);
+  EXPECT_TRUE(DefaultRegistryValue().has_value());
+  WriteProductConfig("QLMMode=21\nStandalone=1\nCorpId=C01\n");
+  store().SetUserConfig(L"KSAllowVisit", L"1", 0);
+  EXPECT_TRUE(StoreTest::RegistryValue("Software\\RY\\Mini_C01\\usr\\501").has_value());
+}
+
 struct PathCase {
   const char* name;
   const char* config;

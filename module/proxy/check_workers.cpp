@@ -1,6 +1,7 @@
 #include "proxy/check_workers.h"
 
 #include <dlfcn.h>
+#include <openssl/crypto.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -40,6 +41,10 @@ void Serve(const std::shared_ptr<Seat>& seat, std::function<void()> work) {
   for (;;) {
     work();
     work = nullptr;  // what the work held goes before it counts as ended
+    // What the crypto library keeps for this thread (the transfer library's
+    // doing) goes as at a thread's end: its clean-up at exit frees only the
+    // exiting thread's, and this one may still be waiting then.
+    OPENSSL_thread_stop();
     running.fetch_sub(1);
     std::unique_lock lock(seat->mutex);
     seat->idle = true;

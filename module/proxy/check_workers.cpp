@@ -15,8 +15,8 @@ namespace proxy {
 namespace {
 
 // How long a thread whose work has ended waits for the next: checks come in
-// bursts (a user retrying the Test button), and a new thread costs as much
-// as the quick failure of a check.
+// bursts (a user retrying the Test button), and starting a thread costs
+// about half of a check that fails at once.
 constexpr std::chrono::seconds kIdleLinger{10};
 
 // What a thread and the list share. The thread holds it too, so that one

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/entry_document.h"
 #include "common/file_lock.h"
 #include "common/secure_wipe.h"
 #include "common/str_conv.h"
@@ -19,17 +20,6 @@
 
 namespace {
 
-// Whether a text comes back unchanged from a document: one the composer
-// cuts (at a NUL) or repairs (a lone surrogate, a code beyond Unicode)
-// does not.
-bool ComesBackAsItIs(std::wstring_view text) {
-  for (wchar_t c : text) {
-    const auto code = static_cast<char32_t>(c);
-    if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
-  }
-  return true;
-}
-
 // Turns `stored` into the entries of the document a save composes over it
 // (as ComposeMergedDocument merges them). False when some entry would not
 // read back as it is.
@@ -38,7 +28,8 @@ bool BecomeSaved(SettingMap& stored, const SettingMap& settings, const ChangedKe
   for (const auto& [key, value] : settings) {
     auto found = stored.find(std::wstring_view(key));
     if (found != stored.end() && !changed.contains(key)) continue;
-    exact = exact && !key.empty() && ComesBackAsItIs(key) && ComesBackAsItIs(value);
+    exact = exact && !key.empty() && CommonFunc::ComesBackAsItIs(key) &&
+            CommonFunc::ComesBackAsItIs(value);
     if (found != stored.end()) {
       common::SecureWipe(found->second);
       found->second = value;

@@ -1,5 +1,6 @@
 #include "common/entry_document.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -119,24 +120,42 @@ void AppendEscaped(common::SecretBytes& text, std::wstring_view wide) {
 
 }  // namespace
 
+bool ComesBackAsItIs(std::wstring_view text) {
+  return std::all_of(text.begin(), text.end(), [](wchar_t c) {
+    const auto code = static_cast<char32_t>(c);
+    return code != 0 && (code < 0xD800 || code > 0xDFFF) && code <= 0x10FFFF;
+  });
+}
+
 common::Status ComposeEntryDocument(const char* section, std::span<const EntryText> entries,
                                     common::SecretBytes& text) {
   text.clear();
   // A key met again sets the entry of its first place, as SetEntries does.
+  // Keys are told apart by their UTF-8 form; for keys of proper Unicode
+  // without a NUL that is the wide form's, which needs no conversion.
   std::vector<const EntryText*> order;
   order.reserve(entries.size());
-  std::unordered_map<std::string, std::size_t> placeOf;
   std::vector<const std::wstring*> valueAt;
   valueAt.reserve(entries.size());
-  for (const EntryText& entry : entries) {
-    std::string name = CStrConv::unicode_2_utf8(*entry.first);
-    if (name.empty()) continue;
-    auto [place, added] = placeOf.try_emplace(std::move(name), order.size());
+  auto place = [&](auto& placeOf, auto name, const EntryText& entry) {
+    auto [found, added] = placeOf.try_emplace(std::move(name), order.size());
     if (added) {
       order.push_back(&entry);
       valueAt.push_back(entry.second);
     } else {
-      valueAt[place->second] = entry.second;
+      valueAt[found->second] = entry.second;
+    }
+  };
+  if (std::all_of(entries.begin(), entries.end(),
+                  [](const EntryText& entry) { return ComesBackAsItIs(*entry.first); })) {
+    std::unordered_map<std::wstring_view, std::size_t> placeOf;
+    for (const EntryText& entry : entries)
+      if (!entry.first->empty()) place(placeOf, std::wstring_view(*entry.first), entry);
+  } else {
+    std::unordered_map<std::string, std::size_t> placeOf;
+    for (const EntryText& entry : entries) {
+      std::string name = CStrConv::unicode_2_utf8(*entry.first);
+      if (!name.empty()) place(placeOf, std::move(name), entry);
     }
   }
 

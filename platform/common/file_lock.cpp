@@ -23,7 +23,8 @@ int OpenLockFile(const std::string& lockPath, bool& created, Status& failure) {
   OpenedFolder folder;
   const bool asRoot = RunsAsRoot();
   if (asRoot) {
-    if (failure = OpenedFolder::OpenParentOf(lockPath, folder); !failure.ok()) return -1;
+    if (failure = OpenedFolder::OpenAsRoot(ParentFolder(lockPath), folder); !failure.ok())
+      return -1;
   }
   const std::string name = asRoot ? LastComponent(lockPath) : lockPath;
   const int at = asRoot ? folder.fd() : AT_FDCWD;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 
 #include "common/file_mode.h"
 #include "common/file_system.h"
+#include "common/unprivileged_child.h"
 #include "support/fault_file_system.h"
 #include "support/test_environment.h"
 
@@ -125,6 +127,60 @@ TEST_F(AtomicWriterTest, MissingFolderThatCannotBeMadeFails) {
   EXPECT_EQ(common::WriteFileAtomically(faulty, inMissing.string(), "x").code(),
             common::StatusCode::kNoSpace);
   EXPECT_FALSE(fs::exists(inMissing));
+}
+
+// The create, the rename and the folder's fsync happen in one folder: one
+// moved away in the middle of a save gets all of it, and whatever took its
+// name gets nothing (a rename by path would fail and leave the temporary
+// behind, a folder fsync by path would sync the wrong folder).
+TEST_F(AtomicWriterTest, AFolderMovedDuringTheSaveGetsTheWholeSave) {
+  WriteFileText(target_, "old content");
+  const fs::path moved = env_.root() / "moved";
+  FaultFileSystem faulty;
+  faulty.Before(FsOp::kWrite, [&] {
+    fs::rename(dir_, moved);
+    fs::create_directory(dir_);
+  });
+  ASSERT_TRUE(common::WriteFileAtomically(faulty, target_.string(), "new content").ok());
+  EXPECT_EQ(ReadFileText(moved / "Setting.xml"), "new content");
+  EXPECT_TRUE(TemporariesIn(moved).empty());
+  EXPECT_TRUE(fs::is_empty(dir_));
+  EXPECT_EQ(faulty.Calls(FsOp::kSyncDirectory), 1);
+}
+
+// Root saving in a user's folder (an administrator's sudo run): the file
+// goes to the folder's owner, and a link at the folder's name is refused,
+// while the same link is followed for its owner: whether the process is
+// root is asked at each save, never remembered across a fork.
+TEST_F(AtomicWriterTest, AsRootAUsersFolderKeepsItsFilesAndItsLinksAreRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+  const fs::path nested = dir_ / "501" / "Setting.ncfg";
+  ASSERT_TRUE(common::WriteFileAtomically(common::RealFileSystem(), nested.string(), "x").ok());
+  for (const fs::path& made : {nested, nested.parent_path()}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(made.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kNobody) << made;
+    EXPECT_EQ(info.st_gid, kNobody) << made;
+  }
+
+  const fs::path elsewhere = env_.root() / "elsewhere";
+  fs::create_directory(elsewhere);
+  ASSERT_EQ(::chown(elsewhere.c_str(), kNobody, kNobody), 0);
+  const fs::path link = dir_ / "linked";
+  fs::create_directory_symlink(elsewhere, link);
+  const std::string throughLink = (link / "Setting.ncfg").string();
+  EXPECT_FALSE(common::WriteFileAtomically(common::RealFileSystem(), throughLink, "root").ok());
+  EXPECT_TRUE(fs::is_empty(elsewhere)) << "root wrote through a link";
+
+  qlm_test::OpenToOthers(env_.root(), dir_);
+  const int code = qlm_test::RunUnprivileged([&throughLink] {
+    return common::WriteFileAtomically(common::RealFileSystem(), throughLink, "user").ok() ? 0 : 1;
+  });
+  if (code == qlm_test::kCannotDropPrivileges) GTEST_SKIP() << "cannot drop privileges";
+  EXPECT_EQ(code, 0) << "the owner's own link was refused";
+  EXPECT_EQ(ReadFileText(elsewhere / "Setting.ncfg"), "user");
 }
 
 // The pid of a process that has ended.

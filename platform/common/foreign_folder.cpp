@@ -38,9 +38,10 @@ OpenedFolder& OpenedFolder::operator=(OpenedFolder&& other) noexcept {
   return *this;
 }
 
-Status OpenedFolder::OpenItself(const std::string& dir, bool asRoot, OpenedFolder& folder) {
+Status OpenedFolder::OpenWith(const std::string& dir, int flags, std::optional<bool> asRoot,
+                              OpenedFolder& folder) {
   const std::string name = WithoutTrailingSlash(dir);
-  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
   if (fd < 0) {
     if (errno == ELOOP) return Status::NotAFile(name + " is a link");
     return Status::FromErrno(errno, "open folder " + name);
@@ -53,7 +54,7 @@ Status OpenedFolder::OpenItself(const std::string& dir, bool asRoot, OpenedFolde
 }
 
 Status OpenedFolder::Open(const std::string& dir, OpenedFolder& folder) {
-  return OpenItself(dir, RunsAsRoot(), folder);
+  return OpenWith(dir, O_NOFOLLOW, std::nullopt, folder);
 }
 
 Status OpenedFolder::OpenParentOf(const std::string& path, OpenedFolder& folder) {
@@ -61,22 +62,16 @@ Status OpenedFolder::OpenParentOf(const std::string& path, OpenedFolder& folder)
 }
 
 Status OpenedFolder::OpenAsRoot(const std::string& dir, OpenedFolder& folder) {
-  return OpenItself(dir, true, folder);
+  return OpenWith(dir, O_NOFOLLOW, true, folder);
 }
 
 Status OpenedFolder::OpenForSave(const std::string& dir, OpenedFolder& folder) {
   if (RunsAsRoot()) return OpenAsRoot(dir, folder);
-  const std::string name = WithoutTrailingSlash(dir);
-  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Status::FromErrno(errno, "open folder " + name);
-  folder = OpenedFolder();
-  folder.fd_ = fd;
-  folder.path_ = name;
-  return Status::Ok();
+  return OpenWith(dir, 0, false, folder);
 }
 
 Status OpenedFolder::GiveToOwner(int entry) const {
-  if (!asRoot_) return Status::Ok();
+  if (!(asRoot_ ? *asRoot_ : RunsAsRoot())) return Status::Ok();
   // Read only now: most folders are opened for a file that is already there.
   struct stat info {};
   if (::fstat(fd_, &info) != 0) return Status::FromErrno(errno, "stat folder");

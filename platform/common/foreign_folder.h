@@ -6,6 +6,7 @@
 // links in their own folders are theirs to make.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/status.h"
@@ -15,8 +16,9 @@ namespace common {
 // Whether this process needs the care above (its effective uid is 0).
 bool RunsAsRoot();
 
-// A folder held open for the *at calls. It remembers whether the process was
-// root when it was opened, so that the steps made in it ask only once.
+// A folder held open for the *at calls. Opened for a save or by a caller that
+// knows it is root, it remembers whether the process was root, so that the
+// steps made in it do not ask again.
 class OpenedFolder {
  public:
   OpenedFolder() = default;
@@ -37,7 +39,6 @@ class OpenedFolder {
   static Status OpenForSave(const std::string& dir, OpenedFolder& folder);
 
   int fd() const { return fd_; }
-  bool asRoot() const { return asRoot_; }
   // The folder's path as it was opened, and that of `name` in it (for messages).
   const std::string& path() const { return path_; }
   std::string PathOf(const std::string& name) const;
@@ -46,10 +47,11 @@ class OpenedFolder {
   Status GiveToOwner(int entry) const;
 
  private:
-  static Status OpenItself(const std::string& dir, bool asRoot, OpenedFolder& folder);
+  static Status OpenWith(const std::string& dir, int flags, std::optional<bool> asRoot,
+                         OpenedFolder& folder);
 
   int fd_ = -1;
-  bool asRoot_ = false;
+  std::optional<bool> asRoot_;  // unknown until asked, when opened with Open
   std::string path_;
 };
 

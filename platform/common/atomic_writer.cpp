@@ -50,22 +50,11 @@ Status WriteAndSync(FileSystem& fs, int fd, std::string_view bytes) {
   return status.ok() ? closed : status;
 }
 
-}  // namespace
-
-std::string TemporaryPrefixFor(const std::string& path) {
-  return PathIn(ParentFolder(path), "." + LastComponent(path) + ".tmp-");
-}
-
 // Every step goes through one opened folder: the create, the rename and the
 // folder's fsync cannot land in different folders, and the folder is opened
 // once rather than once per step.
-Status WriteFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes,
-                           int mode, LeftoverSweep sweep) {
-  const std::string name = LastComponent(path);
-  if (name.empty() || name == "." || name == "..")
-    return Status::InvalidArgument("not a file path: " + path);
-  OpenedFolder folder;
-  if (Status opened = OpenOrMakeFolder(fs, ParentFolder(path), folder); !opened.ok()) return opened;
+Status ReplaceIn(FileSystem& fs, const OpenedFolder& folder, const std::string& name,
+                 std::string_view bytes, int mode, LeftoverSweep sweep) {
   if (sweep == LeftoverSweep::kSweep) RemoveLeftovers(fs, folder, name);
 
   const std::string prefix = "." + name + ".tmp-" + std::to_string(::getpid()) + "-";
@@ -89,6 +78,35 @@ Status WriteFileAtomically(FileSystem& fs, const std::string& path, std::string_
   }
   // The new content is in place; a failed folder fsync means it may not survive a crash.
   return fs.SyncFolder(folder);
+}
+
+bool NamesAFile(const std::string& name) { return !name.empty() && name != "." && name != ".."; }
+
+}  // namespace
+
+std::string TemporaryPrefixFor(const std::string& path) {
+  return PathIn(ParentFolder(path), "." + LastComponent(path) + ".tmp-");
+}
+
+Status WriteFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes,
+                           int mode, LeftoverSweep sweep) {
+  const std::string name = LastComponent(path);
+  if (!NamesAFile(name)) return Status::InvalidArgument("not a file path: " + path);
+  OpenedFolder folder;
+  if (Status opened = OpenOrMakeFolder(fs, ParentFolder(path), folder); !opened.ok()) return opened;
+  return ReplaceIn(fs, folder, name, bytes, mode, sweep);
+}
+
+Status WriteFileAtomically(FileSystem& fs, const OpenedFolder& held, const std::string& path,
+                           std::string_view bytes, int mode, LeftoverSweep sweep) {
+  const std::string name = LastComponent(path);
+  if (!held.Holds(path) || !NamesAFile(name))
+    return WriteFileAtomically(fs, path, bytes, mode, sweep);
+  Status status = ReplaceIn(fs, held, name, bytes, mode, sweep);
+  // Removed since it was opened: made again at its path, as any save would.
+  if (status.code() == StatusCode::kNotFound)
+    status = WriteFileAtomically(fs, path, bytes, mode, LeftoverSweep::kSkip);
+  return status;
 }
 
 }  // namespace common

@@ -81,6 +81,12 @@ Status ReadRegularFile(const std::string& path, std::string& bytes, FinalLink li
 enum class LeftoverSweep { kSweep, kSkip };
 Status WriteFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes,
                            int mode = 0600, LeftoverSweep sweep = LeftoverSweep::kSweep);
+// The same through `held`, a folder already open (a held FileLock's), which
+// spares opening it again. Unless it is the open folder of `path`, the save
+// opens its own as above.
+Status WriteFileAtomically(FileSystem& fs, const OpenedFolder& held, const std::string& path,
+                           std::string_view bytes, int mode = 0600,
+                           LeftoverSweep sweep = LeftoverSweep::kSweep);
 
 // The temporary name prefix WriteFileAtomically uses for `path`.
 std::string TemporaryPrefixFor(const std::string& path);

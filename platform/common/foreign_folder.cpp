@@ -80,6 +80,10 @@ Status OpenedFolder::GiveToOwner(int entry) const {
   return Status::Ok();
 }
 
+bool OpenedFolder::Holds(const std::string& path) const {
+  return fd_ >= 0 && path_ == WithoutTrailingSlash(ParentFolder(path));
+}
+
 std::string OpenedFolder::PathOf(const std::string& name) const { return PathIn(path_, name); }
 
 std::string LastComponent(const std::string& path) {

@@ -39,6 +39,8 @@ class OpenedFolder {
   static Status OpenForSave(const std::string& dir, OpenedFolder& folder);
 
   int fd() const { return fd_; }
+  // Whether this is the open folder that holds `path`.
+  bool Holds(const std::string& path) const;
   // The folder's path as it was opened, and that of `name` in it (for messages).
   const std::string& path() const { return path_; }
   std::string PathOf(const std::string& name) const;

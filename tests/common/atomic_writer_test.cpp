@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 
+#include "common/file_lock.h"
 #include "common/file_mode.h"
 #include "common/file_system.h"
 #include "common/unprivileged_child.h"
@@ -99,7 +101,9 @@ TEST_P(AtomicWriterFaultTest, FailedSaveKeepsOldFileAndLeavesNoTemporary) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, AtomicWriterFaultTest,
-    ::testing::Values(Fault{"CreateRefused", FsOp::kCreate, EIO, common::StatusCode::kIoError},
+    ::testing::Values(Fault{"FolderOpenRefused", FsOp::kOpenFolder, EACCES,
+                            common::StatusCode::kPermissionDenied},
+                      Fault{"CreateRefused", FsOp::kCreate, EIO, common::StatusCode::kIoError},
                       Fault{"DiskFullOnWrite", FsOp::kWrite, ENOSPC, common::StatusCode::kNoSpace},
                       Fault{"QuotaOnWrite", FsOp::kWrite, EDQUOT, common::StatusCode::kNoSpace},
                       Fault{"WriteError", FsOp::kWrite, EIO, common::StatusCode::kIoError},
@@ -146,6 +150,37 @@ TEST_F(AtomicWriterTest, AFolderMovedDuringTheSaveGetsTheWholeSave) {
   EXPECT_TRUE(TemporariesIn(moved).empty());
   EXPECT_TRUE(fs::is_empty(dir_));
   EXPECT_EQ(faulty.Calls(FsOp::kSyncDirectory), 1);
+}
+
+// A save beside a held lock goes through the folder the lock holds open (as
+// root; any other process names the lock file by its path, and the save
+// opens its own folder). One in another folder, or in one that vanished
+// since the lock was taken, opens its own.
+TEST_F(AtomicWriterTest, ASaveBesideAHeldLockGoesThroughItsFolder) {
+  WriteFileText(target_, "old content");
+  common::FileLock lock;
+  ASSERT_TRUE(
+      lock.Acquire(common::LockPathFor(target_.string()), std::chrono::milliseconds(0)).ok());
+  const int ownOpens = ::geteuid() == 0 ? 0 : 1;
+  FaultFileSystem faulty;
+  faulty.Fail(FsOp::kRename, EIO);
+  EXPECT_FALSE(common::WriteFileAtomically(faulty, lock.folder(), target_.string(), "new").ok());
+  EXPECT_EQ(ReadFileText(target_), "old content");
+  EXPECT_TRUE(TemporariesIn(dir_).empty());
+  faulty.Heal();
+  ASSERT_TRUE(common::WriteFileAtomically(faulty, lock.folder(), target_.string(), "new").ok());
+  EXPECT_EQ(ReadFileText(target_), "new");
+  EXPECT_EQ(faulty.Calls(FsOp::kOpenFolder), 2 * ownOpens);
+
+  const fs::path other = dir_ / "other" / "Setting.xml";
+  ASSERT_TRUE(common::WriteFileAtomically(faulty, lock.folder(), other.string(), "other").ok());
+  EXPECT_EQ(ReadFileText(other), "other");
+  EXPECT_EQ(ReadFileText(target_), "new");
+
+  fs::remove_all(dir_);
+  ASSERT_TRUE(common::WriteFileAtomically(faulty, lock.folder(), target_.string(), "again").ok());
+  EXPECT_EQ(ReadFileText(target_), "again");
+  EXPECT_TRUE(TemporariesIn(dir_).empty());
 }
 
 // Root saving in a user's folder (an administrator's sudo run): the file

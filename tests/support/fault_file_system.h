@@ -19,6 +19,7 @@ namespace qlm_test {
 
 enum class FsOp {
   kRead,
+  kOpenFolder,
   kCreate,
   kWrite,
   kSync,
@@ -33,7 +34,7 @@ class FaultFileSystem final : public common::FileSystem {
   // Every later `op` fails with `error`.
   void Fail(FsOp op, int error) { faults_[op] = Fault{error, true, {}, {}}; }
   // Every later `op` on a file named `fileName` (or on `folder`, for
-  // kMakeDirectories) fails with `error`.
+  // kMakeDirectories and kOpenFolder) fails with `error`.
   void Fail(FsOp op, int error, std::string fileName, std::string folder = {}) {
     faults_[op] = Fault{error, false, std::move(fileName), std::move(folder)};
   }
@@ -94,6 +95,7 @@ class FaultFileSystem final : public common::FileSystem {
   }
   common::Status Remove(const std::string& path) override { return real_.Remove(path); }
   common::Status OpenFolder(const std::string& dir, common::OpenedFolder& folder) override {
+    if (auto error = Enter(FsOp::kOpenFolder, dir)) return Injected(*error, "open folder " + dir);
     return real_.OpenFolder(dir, folder);
   }
   common::Status CreateNewIn(const common::OpenedFolder& folder, const std::string& name, int mode,
@@ -130,7 +132,7 @@ class FaultFileSystem final : public common::FileSystem {
     int error;
     bool everywhere;
     std::string fileName;
-    std::string folder;  // for kMakeDirectories
+    std::string folder;  // for kMakeDirectories and kOpenFolder
   };
 
   static std::string BaseName(const std::string& path) {
@@ -143,7 +145,8 @@ class FaultFileSystem final : public common::FileSystem {
   }
   static bool Applies(FsOp op, const Fault& fault, const std::string& path) {
     if (fault.everywhere) return true;
-    if (op == FsOp::kMakeDirectories) return Trimmed(path) == Trimmed(fault.folder);
+    if (op == FsOp::kMakeDirectories || op == FsOp::kOpenFolder)
+      return Trimmed(path) == Trimmed(fault.folder);
     const std::string name = BaseName(path);
     return name == fault.fileName || name.starts_with("." + fault.fileName + ".tmp-");
   }

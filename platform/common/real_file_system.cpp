@@ -15,8 +15,14 @@ namespace {
 
 // Gives a folder just made `mode` whatever the umask took from it, through
 // a descriptor so that nothing swapped in at the name is changed instead.
+// A umask that took the owner's read right leaves only the name to go by
+// (never for root, which opens any folder).
 Status SetFolderMode(const std::string& dir, int mode) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) {
+    if (::chmod(dir.c_str(), static_cast<mode_t>(mode)) == 0) return Status::Ok();
+    return Status::FromErrno(errno, "chmod " + dir);
+  }
   if (fd < 0) return Status::FromErrno(errno, "open folder " + dir);
   const int error = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 ? 0 : errno;
   ::close(fd);

@@ -105,7 +105,7 @@ Status WriteFileAtomically(FileSystem& fs, const OpenedFolder& held, const std::
   Status status = ReplaceIn(fs, held, name, bytes, mode, sweep);
   // Removed since it was opened: made again at its path, as any save would.
   if (status.code() == StatusCode::kNotFound)
-    status = WriteFileAtomically(fs, path, bytes, mode, LeftoverSweep::kSkip);
+    status = WriteFileAtomically(fs, path, bytes, mode, sweep);
   return status;
 }
 

@@ -108,7 +108,8 @@ class FaultFileSystem final : public common::FileSystem {
   }
   common::Status RenameIn(const common::OpenedFolder& folder, const std::string& from,
                           const std::string& to) override {
-    if (auto error = Enter(FsOp::kRename, to)) return Injected(*error, "rename " + from);
+    if (auto error = Enter(FsOp::kRename, to))
+      return Injected(*error, "rename " + folder.PathOf(from));
     common::Status status = real_.RenameIn(folder, from, to);
     if (status.ok()) renames_.emplace_back(folder.PathOf(from), folder.PathOf(to));
     return status;

@@ -58,12 +58,26 @@ class CountingFileSystem final : public common::FileSystem {
   common::Status Rename(const std::string& from, const std::string& to) override {
     return Timed([&] { return real_.Rename(from, to); });
   }
-  common::Status SyncDirectory(const std::string& dir) override {
-    ++syncs;
-    return Timed([&] { return real_.SyncDirectory(dir); });
-  }
   common::Status Remove(const std::string& path) override {
     return Timed([&] { return real_.Remove(path); });
+  }
+  common::Status OpenFolder(const std::string& dir, common::OpenedFolder& folder) override {
+    return Timed([&] { return real_.OpenFolder(dir, folder); });
+  }
+  common::Status CreateNewIn(const common::OpenedFolder& folder, const std::string& name, int mode,
+                             int& fd) override {
+    return Timed([&] { return real_.CreateNewIn(folder, name, mode, fd); });
+  }
+  common::Status RenameIn(const common::OpenedFolder& folder, const std::string& from,
+                          const std::string& to) override {
+    return Timed([&] { return real_.RenameIn(folder, from, to); });
+  }
+  common::Status RemoveIn(const common::OpenedFolder& folder, const std::string& name) override {
+    return Timed([&] { return real_.RemoveIn(folder, name); });
+  }
+  common::Status SyncFolder(const common::OpenedFolder& folder) override {
+    ++syncs;
+    return Timed([&] { return real_.SyncFolder(folder); });
   }
   common::Status MakeDirectories(const std::string& dir, int mode) override {
     return Timed([&] { return real_.MakeDirectories(dir, mode); });

@@ -26,8 +26,21 @@ class MemoryFileSystem final : public common::FileSystem {
   common::Status Sync(int) override { return Refused(); }
   common::Status Close(int) override { return Refused(); }
   common::Status Rename(const std::string&, const std::string&) override { return Refused(); }
-  common::Status SyncDirectory(const std::string&) override { return Refused(); }
   common::Status Remove(const std::string&) override { return Refused(); }
+  common::Status OpenFolder(const std::string&, common::OpenedFolder&) override {
+    return Refused();
+  }
+  common::Status CreateNewIn(const common::OpenedFolder&, const std::string&, int, int&) override {
+    return Refused();
+  }
+  common::Status RenameIn(const common::OpenedFolder&, const std::string&,
+                          const std::string&) override {
+    return Refused();
+  }
+  common::Status RemoveIn(const common::OpenedFolder&, const std::string&) override {
+    return Refused();
+  }
+  common::Status SyncFolder(const common::OpenedFolder&) override { return Refused(); }
   common::Status MakeDirectories(const std::string&, int) override { return Refused(); }
   std::vector<std::string> List(const std::string&) override { return {}; }
 

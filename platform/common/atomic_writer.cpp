@@ -12,22 +12,6 @@
 namespace common {
 namespace {
 
-struct PathParts {
-  std::string dir;   // with no trailing '/' unless it is the root
-  std::string name;  // the last component
-};
-
-PathParts Split(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  if (slash == 0) return {"/", path.substr(1)};
-  return {path.substr(0, slash), path.substr(slash + 1)};
-}
-
-std::string Join(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
-}
-
 // Whether the process that named a temporary file "<prefix><pid>-<n>" may
 // still be writing it: another process saving the same file right now, or
 // another thread of this one.
@@ -41,13 +25,22 @@ bool WriterMayBeAlive(std::string_view suffix) {
 
 // Temporary files of a save that was killed half-way would otherwise pile up.
 // Those of a live writer stay: removing one would make its rename fail.
-void RemoveLeftovers(FileSystem& fs, const PathParts& parts) {
-  const std::string prefix = "." + parts.name + ".tmp-";
-  for (const std::string& entry : fs.List(parts.dir)) {
+void RemoveLeftovers(FileSystem& fs, const OpenedFolder& folder, const std::string& name) {
+  const std::string prefix = "." + name + ".tmp-";
+  for (const std::string& entry : fs.List(folder.path())) {
     if (entry.compare(0, prefix.size(), prefix) != 0) continue;
     if (WriterMayBeAlive(std::string_view(entry).substr(prefix.size()))) continue;
-    fs.Remove(Join(parts.dir, entry));
+    fs.RemoveIn(folder, entry);
   }
+}
+
+// A missing folder is made when its open tells, rather than looked for
+// before every save.
+Status OpenOrMakeFolder(FileSystem& fs, const std::string& dir, OpenedFolder& folder) {
+  Status opened = fs.OpenFolder(dir, folder);
+  if (opened.code() != StatusCode::kNotFound) return opened;
+  if (Status made = fs.MakeDirectories(dir, 0700); !made.ok()) return made;
+  return fs.OpenFolder(dir, folder);
 }
 
 Status WriteAndSync(FileSystem& fs, int fd, std::string_view bytes) {
@@ -57,50 +50,63 @@ Status WriteAndSync(FileSystem& fs, int fd, std::string_view bytes) {
   return status.ok() ? closed : status;
 }
 
-}  // namespace
+// Every step goes through one opened folder: the create, the rename and the
+// folder's fsync cannot land in different folders, and the folder is opened
+// once rather than once per step.
+Status ReplaceIn(FileSystem& fs, const OpenedFolder& folder, const std::string& name,
+                 std::string_view bytes, int mode, LeftoverSweep sweep) {
+  if (sweep == LeftoverSweep::kSweep) RemoveLeftovers(fs, folder, name);
 
-std::string TemporaryPrefixFor(const std::string& path) {
-  PathParts parts = Split(path);
-  return Join(parts.dir, "." + parts.name + ".tmp-");
-}
-
-Status WriteFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes,
-                           int mode, LeftoverSweep sweep) {
-  PathParts parts = Split(path);
-  if (parts.name.empty() || parts.name == "." || parts.name == "..")
-    return Status::InvalidArgument("not a file path: " + path);
-  if (sweep == LeftoverSweep::kSweep) RemoveLeftovers(fs, parts);
-
-  const std::string prefix = TemporaryPrefixFor(path) + std::to_string(::getpid()) + "-";
+  const std::string prefix = "." + name + ".tmp-" + std::to_string(::getpid()) + "-";
   std::string temporary;
   int fd = -1;
   Status created;
-  bool folderMade = false;
   // Another thread of this process may be saving the same file right now.
   for (unsigned counter = 0; counter < 1000; ++counter) {
     temporary = prefix + std::to_string(counter);
-    created = fs.CreateNew(temporary, mode, fd);
-    // A missing folder is made when the create tells, rather than looked
-    // for before every save.
-    if (created.code() == StatusCode::kNotFound && !folderMade && !fs.IsDirectory(parts.dir)) {
-      folderMade = true;
-      Status made = fs.MakeDirectories(parts.dir, 0700);
-      if (!made.ok()) return made;
-      created = fs.CreateNew(temporary, mode, fd);
-    }
-    if (created.ok() || !fs.Exists(temporary)) break;
+    created = fs.CreateNewIn(folder, temporary, mode, fd);
+    if (created.ok() || !fs.Exists(folder.PathOf(temporary))) break;
   }
   if (!created.ok()) return created;
 
   Status status = WriteAndSync(fs, fd, bytes);
   // Renaming after a failed write or fsync would publish a file that may be torn.
-  if (status.ok()) status = fs.Rename(temporary, path);
+  if (status.ok()) status = fs.RenameIn(folder, temporary, name);
   if (!status.ok()) {
-    fs.Remove(temporary);
+    fs.RemoveIn(folder, temporary);
     return status;
   }
   // The new content is in place; a failed folder fsync means it may not survive a crash.
-  return fs.SyncDirectory(parts.dir);
+  return fs.SyncFolder(folder);
+}
+
+bool NamesAFile(const std::string& name) { return !name.empty() && name != "." && name != ".."; }
+
+}  // namespace
+
+std::string TemporaryPrefixFor(const std::string& path) {
+  return PathIn(ParentFolder(path), "." + LastComponent(path) + ".tmp-");
+}
+
+Status WriteFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes,
+                           int mode, LeftoverSweep sweep) {
+  const std::string name = LastComponent(path);
+  if (!NamesAFile(name)) return Status::InvalidArgument("not a file path: " + path);
+  OpenedFolder folder;
+  if (Status opened = OpenOrMakeFolder(fs, ParentFolder(path), folder); !opened.ok()) return opened;
+  return ReplaceIn(fs, folder, name, bytes, mode, sweep);
+}
+
+Status WriteFileAtomically(FileSystem& fs, const OpenedFolder& held, const std::string& path,
+                           std::string_view bytes, int mode, LeftoverSweep sweep) {
+  const std::string name = LastComponent(path);
+  if (!held.Holds(path) || !NamesAFile(name))
+    return WriteFileAtomically(fs, path, bytes, mode, sweep);
+  Status status = ReplaceIn(fs, held, name, bytes, mode, sweep);
+  // Removed since it was opened: made again at its path, as any save would.
+  if (status.code() == StatusCode::kNotFound)
+    status = WriteFileAtomically(fs, path, bytes, mode, sweep);
+  return status;
 }
 
 }  // namespace common

@@ -18,12 +18,13 @@ constexpr int kLockFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
 
 // Opens the lock file, making it when missing; `created` tells which. Root
 // makes it through its folder (foreign_folder.h), for that folder's owner.
-int OpenLockFile(const std::string& lockPath, bool& created, Status& failure) {
+int OpenLockFile(const std::string& lockPath, OpenedFolder& folder, bool& created,
+                 Status& failure) {
   created = false;
-  OpenedFolder folder;
   const bool asRoot = RunsAsRoot();
   if (asRoot) {
-    if (failure = OpenedFolder::OpenParentOf(lockPath, folder); !failure.ok()) return -1;
+    if (failure = OpenedFolder::OpenAsRoot(ParentFolder(lockPath), folder); !failure.ok())
+      return -1;
   }
   const std::string name = asRoot ? LastComponent(lockPath) : lockPath;
   const int at = asRoot ? folder.fd() : AT_FDCWD;
@@ -52,6 +53,7 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
   if (this != &other) {
     Release();
     fd_ = other.fd_;
+    folder_ = std::move(other.folder_);
     other.fd_ = -1;
   }
   return *this;
@@ -64,7 +66,8 @@ Status FileLock::Acquire(const std::string& lockPath, std::chrono::milliseconds 
   // was there already keeps its mode: it may be an administrator's choice.
   bool created = false;
   Status failure;
-  const int fd = OpenLockFile(lockPath, created, failure);
+  OpenedFolder folder;
+  const int fd = OpenLockFile(lockPath, folder, created, failure);
   if (fd < 0) return failure;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -76,6 +79,7 @@ Status FileLock::Acquire(const std::string& lockPath, std::chrono::milliseconds 
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       fd_ = fd;
+      folder_ = std::move(folder);
       return Status::Ok();
     }
     const int error = errno;
@@ -92,6 +96,7 @@ Status FileLock::Acquire(const std::string& lockPath, std::chrono::milliseconds 
 }
 
 void FileLock::Release() {
+  folder_ = OpenedFolder();
   if (fd_ < 0) return;
   ::close(fd_);  // closing the descriptor drops the lock
   fd_ = -1;

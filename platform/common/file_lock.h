@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
+#include "common/foreign_folder.h"
 #include "common/status.h"
 
 namespace common {
@@ -15,7 +17,9 @@ class FileLock {
  public:
   FileLock() = default;
   ~FileLock() { Release(); }
-  FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FileLock(FileLock&& other) noexcept : fd_(other.fd_), folder_(std::move(other.folder_)) {
+    other.fd_ = -1;
+  }
   FileLock& operator=(FileLock&& other) noexcept;
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
@@ -26,9 +30,14 @@ class FileLock {
   Status Acquire(const std::string& lockPath, std::chrono::milliseconds wait);
   void Release();
   bool held() const { return fd_ >= 0; }
+  // The folder the lock file was opened in, as root (foreign_folder.h), kept
+  // with the lock so that a save beside it need not open it again; not open
+  // for any other process, which names the lock file by its path.
+  const OpenedFolder& folder() const { return folder_; }
 
  private:
   int fd_ = -1;
+  OpenedFolder folder_;
 };
 
 // The lock file of the saves of `path`: ".<name>.lock" beside it.

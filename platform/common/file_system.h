@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/foreign_folder.h"
 #include "common/status.h"
 
 namespace common {
@@ -34,8 +35,20 @@ class FileSystem {
   virtual Status Sync(int fd) = 0;
   virtual Status Close(int fd) = 0;
   virtual Status Rename(const std::string& from, const std::string& to) = 0;
-  virtual Status SyncDirectory(const std::string& dir) = 0;
   virtual Status Remove(const std::string& path) = 0;
+  // The steps of a save in one folder held open from the create to its
+  // fsync: every step happens in the folder that was opened, whatever is
+  // moved to its name meanwhile. As root it is the folder itself, never a
+  // link, and what is made in it goes to its owner before anything is
+  // written (foreign_folder.h). A missing folder is NotFound. `name` is a
+  // name within the folder, not a path.
+  virtual Status OpenFolder(const std::string& dir, OpenedFolder& folder) = 0;
+  virtual Status CreateNewIn(const OpenedFolder& folder, const std::string& name, int mode,
+                             int& fd) = 0;
+  virtual Status RenameIn(const OpenedFolder& folder, const std::string& from,
+                          const std::string& to) = 0;
+  virtual Status RemoveIn(const OpenedFolder& folder, const std::string& name) = 0;
+  virtual Status SyncFolder(const OpenedFolder& folder) = 0;
   // Creates missing folders of `dir` with exactly `mode`; existing ones are
   // kept as they are.
   virtual Status MakeDirectories(const std::string& dir, int mode) = 0;
@@ -68,6 +81,12 @@ Status ReadRegularFile(const std::string& path, std::string& bytes, FinalLink li
 enum class LeftoverSweep { kSweep, kSkip };
 Status WriteFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes,
                            int mode = 0600, LeftoverSweep sweep = LeftoverSweep::kSweep);
+// The same through `held`, a folder already open (a held FileLock's), which
+// spares opening it again. Unless it is the open folder of `path`, the save
+// opens its own as above.
+Status WriteFileAtomically(FileSystem& fs, const OpenedFolder& held, const std::string& path,
+                           std::string_view bytes, int mode = 0600,
+                           LeftoverSweep sweep = LeftoverSweep::kSweep);
 
 // The temporary name prefix WriteFileAtomically uses for `path`.
 std::string TemporaryPrefixFor(const std::string& path);

@@ -15,8 +15,14 @@ namespace {
 
 // Gives a folder just made `mode` whatever the umask took from it, through
 // a descriptor so that nothing swapped in at the name is changed instead.
+// A umask that took the owner's read right leaves only the name to go by
+// (never for root, which opens any folder).
 Status SetFolderMode(const std::string& dir, int mode) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) {
+    if (::chmod(dir.c_str(), static_cast<mode_t>(mode)) == 0) return Status::Ok();
+    return Status::FromErrno(errno, "chmod " + dir);
+  }
   if (fd < 0) return Status::FromErrno(errno, "open folder " + dir);
   const int error = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 ? 0 : errno;
   ::close(fd);
@@ -24,37 +30,41 @@ Status SetFolderMode(const std::string& dir, int mode) {
   return Status::Ok();
 }
 
-// The umask must not decide who reads a file of settings or secrets, nor
-// make one that its owner cannot read back.
-Status SetFileMode(int& fd, const std::string& path, int mode, int folder) {
+// Creates `name` relative to `at` (a folder or AT_FDCWD). O_NOFOLLOW: a
+// planted link must not redirect the write elsewhere. The umask must not
+// decide who reads a file of settings or secrets, nor make one that its
+// owner cannot read back.
+Status CreateAt(int at, const std::string& name, const std::string& shown, int mode, int& fd) {
+  fd = ::openat(at, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                static_cast<mode_t>(mode));
+  if (fd < 0) return Status::FromErrno(errno, "create " + shown);
   if (::fchmod(fd, static_cast<mode_t>(mode)) == 0) return Status::Ok();
-  Status status = Status::FromErrno(errno, "chmod " + path);
+  Status status = Status::FromErrno(errno, "chmod " + shown);
   ::close(fd);
   fd = -1;
-  if (folder >= 0) {
-    ::unlinkat(folder, LastComponent(path).c_str(), 0);
-  } else {
-    ::unlink(path.c_str());
-  }
+  ::unlinkat(at, name.c_str(), 0);
   return status;
 }
 
-// As root, through the folder itself (foreign_folder.h): the new file goes
-// to the folder's owner before anything is written to it.
-Status CreateAsRoot(const std::string& path, int mode, int& fd) {
-  OpenedFolder folder;
-  if (Status opened = OpenedFolder::OpenParentOf(path, folder); !opened.ok()) return opened;
-  fd = ::openat(folder.fd(), LastComponent(path).c_str(),
-                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
-  if (fd < 0) return Status::FromErrno(errno, "create " + path);
-  if (Status set = SetFileMode(fd, path, mode, folder.fd()); !set.ok()) return set;
+// As root the new file goes to the folder's owner before anything is written to it.
+Status CreateIn(const OpenedFolder& folder, const std::string& name, int mode, int& fd) {
+  if (Status created = CreateAt(folder.fd(), name, folder.PathOf(name), mode, fd); !created.ok())
+    return created;
   if (Status given = folder.GiveToOwner(fd); !given.ok()) {
     ::close(fd);
     fd = -1;
-    ::unlinkat(folder.fd(), LastComponent(path).c_str(), 0);
-    return given.Annotated(path);
+    ::unlinkat(folder.fd(), name.c_str(), 0);
+    return given.Annotated(folder.PathOf(name));
   }
   return Status::Ok();
+}
+
+// fsync of a file or folder; the errno it failed with, or 0.
+int SyncDescriptor(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
 }
 
 Status RenameAsRoot(const std::string& from, const std::string& to) {
@@ -108,12 +118,11 @@ class PosixFileSystem final : public FileSystem {
   }
 
   Status CreateNew(const std::string& path, int mode, int& fd) override {
-    if (RunsAsRoot()) return CreateAsRoot(path, mode, fd);
-    // O_NOFOLLOW: a planted link must not redirect the write elsewhere.
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                static_cast<mode_t>(mode));
-    if (fd < 0) return Status::FromErrno(errno, "create " + path);
-    return SetFileMode(fd, path, mode, -1);
+    if (!RunsAsRoot()) return CreateAt(AT_FDCWD, path, path, mode, fd);
+    OpenedFolder folder;
+    if (Status opened = OpenedFolder::OpenAsRoot(ParentFolder(path), folder); !opened.ok())
+      return opened;
+    return CreateIn(folder, LastComponent(path), mode, fd);
   }
 
   Status Write(int fd, std::string_view bytes) override {
@@ -127,9 +136,7 @@ class PosixFileSystem final : public FileSystem {
   }
 
   Status Sync(int fd) override {
-    while (::fsync(fd) != 0) {
-      if (errno != EINTR) return Status::FromErrno(errno, "fsync");
-    }
+    if (const int error = SyncDescriptor(fd); error != 0) return Status::FromErrno(error, "fsync");
     return Status::Ok();
   }
 
@@ -146,33 +153,48 @@ class PosixFileSystem final : public FileSystem {
     return Status::Ok();
   }
 
-  Status SyncDirectory(const std::string& dir) override {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return Status::FromErrno(errno, "open folder " + dir);
-    int error = 0;
-    while (::fsync(fd) != 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    ::close(fd);
-    if (error != 0) return Status::FromErrno(error, "fsync folder " + dir);
-    return Status::Ok();
-  }
-
   Status Remove(const std::string& path) override {
     if (::remove(path.c_str()) != 0) return Status::FromErrno(errno, "remove " + path);
     return Status::Ok();
   }
 
+  Status OpenFolder(const std::string& dir, OpenedFolder& folder) override {
+    return OpenedFolder::OpenForSave(dir, folder);
+  }
+
+  Status CreateNewIn(const OpenedFolder& folder, const std::string& name, int mode,
+                     int& fd) override {
+    return CreateIn(folder, name, mode, fd);
+  }
+
+  Status RenameIn(const OpenedFolder& folder, const std::string& from,
+                  const std::string& to) override {
+    if (::renameat(folder.fd(), from.c_str(), folder.fd(), to.c_str()) != 0)
+      return Status::FromErrno(errno, "rename " + folder.PathOf(from) + " to " + to);
+    return Status::Ok();
+  }
+
+  Status RemoveIn(const OpenedFolder& folder, const std::string& name) override {
+    if (::unlinkat(folder.fd(), name.c_str(), 0) != 0)
+      return Status::FromErrno(errno, "remove " + folder.PathOf(name));
+    return Status::Ok();
+  }
+
+  Status SyncFolder(const OpenedFolder& folder) override {
+    if (const int error = SyncDescriptor(folder.fd()); error != 0)
+      return Status::FromErrno(error, "fsync folder " + folder.path());
+    return Status::Ok();
+  }
+
   Status MakeDirectories(const std::string& dir, int mode) override {
     if (dir.empty()) return Status::InvalidArgument("empty folder name");
+    const bool asRoot = RunsAsRoot();
     std::size_t end = 0;
     while (end != std::string::npos) {
       end = dir.find('/', end + 1);
       std::string part = dir.substr(0, end);
       if (part.empty()) continue;
-      if (RunsAsRoot()) {
+      if (asRoot) {
         if (IsDirectory(part)) continue;
         if (Status made = MakeFolderAsRoot(part, mode); !made.ok()) return made;
         if (!IsDirectory(part)) return Status::IoError(part + " is not a folder");

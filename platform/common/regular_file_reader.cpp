@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/file_system.h"
@@ -26,20 +27,28 @@ Status CheckKind(const struct stat& info, const std::string& path) {
   return Status::Ok();
 }
 
-// Reads to the end, refusing more than the limit: files of /proc report a
-// size of 0, and a file may grow while it is read.
+// Reads to the end straight into `bytes`, refusing more than the limit: the
+// size fstat told takes one read and the next tells the end, while files of
+// /proc report a size of 0 and a file may grow while it is read.
 Status ReadAll(int fd, const std::string& path, std::size_t expected, std::string& bytes) {
-  bytes.reserve(expected);
-  char chunk[65536];
+  constexpr std::size_t kOverLimit = kMaxReadableFileSize + 1;
+  bytes.resize(std::min(std::max<std::size_t>(expected + 1, 4096), kOverLimit));
+  std::size_t filled = 0;
   for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (filled == bytes.size()) {
+      if (filled == kOverLimit)
+        return Status::Corruption(path + " grew larger than " +
+                                  std::to_string(kMaxReadableFileSize) + " bytes");
+      bytes.resize(std::min(bytes.size() * 2, kOverLimit));
+    }
+    const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return Status::FromErrno(errno, "read " + path);
-    if (got == 0) return Status::Ok();
-    if (bytes.size() + static_cast<std::size_t>(got) > kMaxReadableFileSize)
-      return Status::Corruption(path + " grew larger than " + std::to_string(kMaxReadableFileSize) +
-                                " bytes");
-    bytes.append(chunk, static_cast<std::size_t>(got));
+    if (got == 0) {
+      bytes.resize(filled);
+      return Status::Ok();
+    }
+    filled += static_cast<std::size_t>(got);
   }
 }
 

@@ -19,7 +19,11 @@ bool IsUsableFolderName(std::wstring_view name) {
 
 bool Answer(const std::string& folder, int create, std::wstring& dir) {
   if (folder.empty()) return false;
-  if (create == 1 && !common::RealFileSystem().MakeDirectories(folder, kPrivateFolderMode).ok())
+  // An existing folder stays as it is: one look at it spares one for each of
+  // its parents, at every start.
+  common::FileSystem& files = common::RealFileSystem();
+  if (create == 1 && !files.IsDirectory(folder) &&
+      !files.MakeDirectories(folder, kPrivateFolderMode).ok())
     return false;
   dir = CStrConv::utf8_2_unicode(folder);
   return true;

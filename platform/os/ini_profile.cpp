@@ -113,6 +113,8 @@ int ParseLeadingInt(std::wstring_view text) {
 Profile::Profile(std::string_view iniText) {
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   if (iniText.substr(0, kBom.size()) == kBom) iniText.remove_prefix(kBom.size());
+  // An absent or empty file has nothing to parse: no line buffer for it.
+  if (iniText.empty()) return;
   ConfigureInih();
   LineReader reader{iniText};
   ini_parse_stream(ReadLine, &reader, OnEntry, &entries_);

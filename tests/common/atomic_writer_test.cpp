@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 
+#include "common/file_lock.h"
 #include "common/file_mode.h"
 #include "common/file_system.h"
+#include "common/unprivileged_child.h"
 #include "support/fault_file_system.h"
 #include "support/test_environment.h"
 
@@ -97,7 +101,9 @@ TEST_P(AtomicWriterFaultTest, FailedSaveKeepsOldFileAndLeavesNoTemporary) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, AtomicWriterFaultTest,
-    ::testing::Values(Fault{"CreateRefused", FsOp::kCreate, EIO, common::StatusCode::kIoError},
+    ::testing::Values(Fault{"FolderOpenRefused", FsOp::kOpenFolder, EACCES,
+                            common::StatusCode::kPermissionDenied},
+                      Fault{"CreateRefused", FsOp::kCreate, EIO, common::StatusCode::kIoError},
                       Fault{"DiskFullOnWrite", FsOp::kWrite, ENOSPC, common::StatusCode::kNoSpace},
                       Fault{"QuotaOnWrite", FsOp::kWrite, EDQUOT, common::StatusCode::kNoSpace},
                       Fault{"WriteError", FsOp::kWrite, EIO, common::StatusCode::kIoError},
@@ -125,6 +131,91 @@ TEST_F(AtomicWriterTest, MissingFolderThatCannotBeMadeFails) {
   EXPECT_EQ(common::WriteFileAtomically(faulty, inMissing.string(), "x").code(),
             common::StatusCode::kNoSpace);
   EXPECT_FALSE(fs::exists(inMissing));
+}
+
+// The create, the rename and the folder's fsync happen in one folder: one
+// moved away in the middle of a save gets all of it, and whatever took its
+// name gets nothing (a rename by path would fail and leave the temporary
+// behind, a folder fsync by path would sync the wrong folder).
+TEST_F(AtomicWriterTest, AFolderMovedDuringTheSaveGetsTheWholeSave) {
+  WriteFileText(target_, "old content");
+  const fs::path moved = env_.root() / "moved";
+  FaultFileSystem faulty;
+  faulty.Before(FsOp::kWrite, [&] {
+    fs::rename(dir_, moved);
+    fs::create_directory(dir_);
+  });
+  ASSERT_TRUE(common::WriteFileAtomically(faulty, target_.string(), "new content").ok());
+  EXPECT_EQ(ReadFileText(moved / "Setting.xml"), "new content");
+  EXPECT_TRUE(TemporariesIn(moved).empty());
+  EXPECT_TRUE(fs::is_empty(dir_));
+  EXPECT_EQ(faulty.Calls(FsOp::kSyncDirectory), 1);
+}
+
+// A save beside a held lock goes through the folder the lock holds open (as
+// root; any other process names the lock file by its path, and the save
+// opens its own folder). One in another folder, or in one that vanished
+// since the lock was taken, opens its own.
+TEST_F(AtomicWriterTest, ASaveBesideAHeldLockGoesThroughItsFolder) {
+  WriteFileText(target_, "old content");
+  common::FileLock lock;
+  ASSERT_TRUE(
+      lock.Acquire(common::LockPathFor(target_.string()), std::chrono::milliseconds(0)).ok());
+  const int ownOpens = ::geteuid() == 0 ? 0 : 1;
+  FaultFileSystem faulty;
+  faulty.Fail(FsOp::kRename, EIO);
+  EXPECT_FALSE(common::WriteFileAtomically(faulty, lock.folder(), target_.string(), "new").ok());
+  EXPECT_EQ(ReadFileText(target_), "old content");
+  EXPECT_TRUE(TemporariesIn(dir_).empty());
+  faulty.Heal();
+  ASSERT_TRUE(common::WriteFileAtomically(faulty, lock.folder(), target_.string(), "new").ok());
+  EXPECT_EQ(ReadFileText(target_), "new");
+  EXPECT_EQ(faulty.Calls(FsOp::kOpenFolder), 2 * ownOpens);
+
+  const fs::path other = dir_ / "other" / "Setting.xml";
+  ASSERT_TRUE(common::WriteFileAtomically(faulty, lock.folder(), other.string(), "other").ok());
+  EXPECT_EQ(ReadFileText(other), "other");
+  EXPECT_EQ(ReadFileText(target_), "new");
+
+  fs::remove_all(dir_);
+  ASSERT_TRUE(common::WriteFileAtomically(faulty, lock.folder(), target_.string(), "again").ok());
+  EXPECT_EQ(ReadFileText(target_), "again");
+  EXPECT_TRUE(TemporariesIn(dir_).empty());
+}
+
+// Root saving in a user's folder (an administrator's sudo run): the file
+// goes to the folder's owner, and a link at the folder's name is refused,
+// while the same link is followed for its owner: whether the process is
+// root is asked at each save, never remembered across a fork.
+TEST_F(AtomicWriterTest, AsRootAUsersFolderKeepsItsFilesAndItsLinksAreRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+  const fs::path nested = dir_ / "501" / "Setting.ncfg";
+  ASSERT_TRUE(common::WriteFileAtomically(common::RealFileSystem(), nested.string(), "x").ok());
+  for (const fs::path& made : {nested, nested.parent_path()}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(made.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kNobody) << made;
+    EXPECT_EQ(info.st_gid, kNobody) << made;
+  }
+
+  const fs::path elsewhere = env_.root() / "elsewhere";
+  fs::create_directory(elsewhere);
+  ASSERT_EQ(::chown(elsewhere.c_str(), kNobody, kNobody), 0);
+  const fs::path link = dir_ / "linked";
+  fs::create_directory_symlink(elsewhere, link);
+  const std::string throughLink = (link / "Setting.ncfg").string();
+  EXPECT_FALSE(common::WriteFileAtomically(common::RealFileSystem(), throughLink, "root").ok());
+  EXPECT_TRUE(fs::is_empty(elsewhere)) << "root wrote through a link";
+
+  qlm_test::OpenToOthers(env_.root(), dir_);
+  const int code = qlm_test::RunUnprivileged([&throughLink] {
+    return common::WriteFileAtomically(common::RealFileSystem(), throughLink, "user").ok() ? 0 : 1;
+  });
+  if (code == qlm_test::kCannotDropPrivileges) GTEST_SKIP() << "cannot drop privileges";
+  EXPECT_EQ(code, 0) << "the owner's own link was refused";
+  EXPECT_EQ(ReadFileText(elsewhere / "Setting.ncfg"), "user");
 }
 
 // The pid of a process that has ended.

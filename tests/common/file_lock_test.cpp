@@ -88,7 +88,8 @@ TEST_F(FileLockTest, OnlyALockFileItMadeGetsItsMode) {
   EXPECT_EQ(qlm_test::ModeOf(path_), 0644);
 }
 
-// Root making the lock file in a folder of another user makes it theirs.
+// Root making the lock file in a folder of another user makes it theirs,
+// and never enters a folder of theirs through a link.
 TEST_F(FileLockTest, RootMakesALockFileInAUsersFolderForThatUser) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root";
   ASSERT_EQ(::chown(env_.dataDir().c_str(), 4242, 4242), 0);
@@ -98,6 +99,15 @@ TEST_F(FileLockTest, RootMakesALockFileInAUsersFolderForThatUser) {
   ASSERT_EQ(::stat(path_.c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, 4242u);
   EXPECT_EQ(info.st_gid, 4242u);
+
+  const fs::path elsewhere = env_.root() / "elsewhere";
+  fs::create_directory(elsewhere);
+  fs::create_directory_symlink(elsewhere, env_.dataDir() / "linked");
+  const std::string throughLink =
+      common::LockPathFor((env_.dataDir() / "linked" / "Setting.ncfg").string());
+  common::FileLock linked;
+  EXPECT_FALSE(linked.Acquire(throughLink, milliseconds(0)).ok());
+  EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
 }  // namespace

@@ -98,6 +98,9 @@ TEST_F(RegularFileReaderTest, AFileAtTheLimitAndProcFilesAreReadWhole) {
   // Sizes of 0 in /proc: the content still comes.
   ASSERT_TRUE(common::ReadRegularFile("/proc/self/cmdline", bytes, FinalLink::kFollow).ok());
   EXPECT_FALSE(bytes.empty());
+  // Longer than a first guess at its size: the stack is listed near its end.
+  ASSERT_TRUE(common::ReadRegularFile("/proc/self/maps", bytes, FinalLink::kFollow).ok());
+  EXPECT_NE(bytes.find("[stack]"), std::string::npos) << bytes.size() << " bytes read";
 }
 
 TEST_F(RegularFileReaderTest, AFileWithoutReadRightsIsToldApartFromAMissingOne) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,6 +46,29 @@ TEST_F(DirectoriesTest, InstallationAndDataFoldersEndWithASlash) {
   EXPECT_FALSE(fs::exists(data));
   ASSERT_TRUE(QLMFunction::GetAppDataDirectory(dir));
   EXPECT_EQ(ModeOf(data), 0700);
+}
+
+TEST_F(DirectoriesTest, ExistingDataFolderIsAnsweredAsItIs) {
+  const fs::path data = env.root() / "shared";
+  fs::create_directories(data);
+  fs::permissions(data, fs::perms(0755));
+  env.SetVariable("QLM_DATA_DIR", data.string());
+  std::wstring dir;
+  ASSERT_TRUE(QLMFunction::GetAppDataDirectory(dir));
+  EXPECT_EQ(Narrow(dir), data.string() + "/");
+  EXPECT_EQ(ModeOf(data), 0755);
+
+  // A file where the folder should be is no folder.
+  const fs::path file = env.root() / "plain";
+  {
+    std::FILE* made = std::fopen(file.c_str(), "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+  }
+  env.SetVariable("QLM_DATA_DIR", file.string());
+  dir = L"kept";
+  EXPECT_FALSE(QLMFunction::GetAppDataDirectory(dir));
+  EXPECT_EQ(dir, L"kept");
 }
 
 TEST_F(DirectoriesTest, UidShapes) {

@@ -200,7 +200,7 @@ TEST_F(CrashTest, EveryKilledSaveLeavesTheOldOrTheNewSettings) {
   ASSERT_FALSE(HasFailure());
 
   // At the N-th call of each system call a save makes, spread over a run
-  // (renameat: as root a save renames within its folder's descriptor).
+  // (renameat: a save renames within its opened folder; rename: a file moved aside).
   const std::vector<std::string> syscalls = {"fsync", "rename", "renameat", "write", "openat"};
   const bool canTrace = std::filesystem::exists("/usr/bin/strace");
   std::map<std::string, int> counts;

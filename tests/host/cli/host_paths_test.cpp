@@ -37,8 +37,25 @@ class FailingFileSystem : public common::FileSystem {
   common::Status Rename(const std::string& a, const std::string& b) override {
     return real_.Rename(a, b);
   }
-  common::Status SyncDirectory(const std::string& d) override { return real_.SyncDirectory(d); }
   common::Status Remove(const std::string& p) override { return real_.Remove(p); }
+  common::Status OpenFolder(const std::string& d, common::OpenedFolder& folder) override {
+    return real_.OpenFolder(d, folder);
+  }
+  common::Status CreateNewIn(const common::OpenedFolder& folder, const std::string& name, int mode,
+                             int& fd) override {
+    if (fail_ == Fail::kCreate) return common::Status::NoSpace("create " + name);
+    return real_.CreateNewIn(folder, name, mode, fd);
+  }
+  common::Status RenameIn(const common::OpenedFolder& folder, const std::string& a,
+                          const std::string& b) override {
+    return real_.RenameIn(folder, a, b);
+  }
+  common::Status RemoveIn(const common::OpenedFolder& folder, const std::string& name) override {
+    return real_.RemoveIn(folder, name);
+  }
+  common::Status SyncFolder(const common::OpenedFolder& folder) override {
+    return real_.SyncFolder(folder);
+  }
   common::Status MakeDirectories(const std::string& d, int mode) override {
     if (fail_ == Fail::kMakeDirectories) return common::Status::IoError("mkdir " + d);
     return real_.MakeDirectories(d, mode);

@@ -42,13 +42,18 @@ UserSettingsFile::~UserSettingsFile() { Forget(); }
 void UserSettingsFile::Forget() {
   if (knownEntries_) WipeValues(*knownEntries_);
   knownEntries_.reset();
+  knownText_.Forget();
   knownBytes_.clear();
+  knownOwner_.clear();
   knownPath_.clear();
 }
 
-void UserSettingsFile::Know(const std::wstring& path, std::string bytes) {
+void UserSettingsFile::Know(const std::wstring& path, std::string_view owner, std::string bytes,
+                            std::string_view plain) {
   Forget();
+  if (!knownText_.Keep(plain)) return;
   knownPath_ = path;
+  knownOwner_ = owner;
   knownBytes_ = std::move(bytes);
 }
 
@@ -82,22 +87,23 @@ common::Status UserSettingsFile::Read(const std::wstring& path, const UserSettin
   const std::string file = CStrConv::unicode_2_utf8(path);
   std::string bytes;
   if (common::Status read = fileSystem_.ReadFile(file, bytes); !read.ok()) return read;
+  nvcommon::SettingsFileCipher& cipher = CipherFor(key);
+  // The very bytes this object wrote or read last, for the same key and
+  // owner, hold the text and the entries it kept of them: they need
+  // neither opening nor parsing again.
+  if (knownEntries_ && knownPath_ == path && knownOwner_ == owner && knownBytes_ == bytes) {
+    entries.values = std::move(*knownEntries_);
+    knownEntries_.reset();
+    knownText_.Reveal(entries.text);
+    return common::Status::Ok();
+  }
   common::SecretBytes plain;
   const std::optional<nvcommon::SettingsFileForm> form =
-      CipherFor(key).Open(bytes, UserFileBinding(owner), plain);
+      cipher.Open(bytes, UserFileBinding(owner), plain);
   if (!form) return common::Status::Corruption(file + " does not authenticate");
   if (*form == nvcommon::SettingsFileForm::kFirstVersion &&
       (marked_ == path || fileSystem_.Exists(MigrationMarkFor(path)))) {
     return common::Status::Corruption(file + " is of the first version, after the migration");
-  }
-  // The bytes this object wrote or read last, authenticated again above,
-  // hold the entries it was told.
-  if (*form == nvcommon::SettingsFileForm::kBound && knownEntries_ && knownPath_ == path &&
-      knownBytes_ == bytes) {
-    entries.values = std::move(*knownEntries_);
-    knownEntries_.reset();
-    entries.text = std::move(plain);
-    return common::Status::Ok();
   }
   // Parsed in place, the text changes: what is compared is a copy.
   common::SecretBytes text;
@@ -108,7 +114,7 @@ common::Status UserSettingsFile::Read(const std::wstring& path, const UserSettin
   if (!IsSettingsDocument(doc)) return common::Status::Corruption("not a settings document");
   entries.values = EntriesOf(doc, kUserSection);
   if (*form == nvcommon::SettingsFileForm::kBound) {
-    Know(path, std::move(bytes));
+    Know(path, owner, std::move(bytes), common::View(text));
   } else {
     Forget();
   }
@@ -154,7 +160,7 @@ common::Status UserSettingsFile::Save(const std::wstring& path, const UserSettin
                                          sweep);
     if (status.ok()) {
       swept_ = path;
-      Know(path, std::move(*sealed));
+      Know(path, owner, std::move(*sealed), document);
     } else {
       // What the file holds now is not known.
       Forget();

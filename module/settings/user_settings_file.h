@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/status.h"
+#include "settings/masked_text.h"
 #include "settings/setting_map.h"
 #include "settings/user_settings_key.h"
 
@@ -64,8 +65,10 @@ class UserSettingsFile {
   nvcommon::SettingsFileCipher& CipherFor(const UserSettingsKey& key);
   // Records beside `path` that the user's file is in this version's form.
   void MarkMigrated(const std::wstring& path);
-  // `path` holds `bytes` (this version's form), whose entries are not told yet.
-  void Know(const std::wstring& path, std::string bytes);
+  // `path` holds `bytes` (this version's form, sealed for `owner`), the
+  // text `plain`, whose entries are not told yet.
+  void Know(const std::wstring& path, std::string_view owner, std::string bytes,
+            std::string_view plain);
 
   common::FileSystem& fileSystem_;
   std::optional<UserSettingsKey> cipherKey_;
@@ -74,8 +77,11 @@ class UserSettingsFile {
   // of what killed saves left.
   std::wstring marked_;
   std::wstring swept_;
-  // The file as last written or read, and its entries once told.
+  // The file as last written or read: its bytes and their text, and its
+  // entries once told.
   std::wstring knownPath_;
+  std::string knownOwner_;
   std::string knownBytes_;
+  MaskedText knownText_;
   std::optional<SettingMap> knownEntries_;
 };

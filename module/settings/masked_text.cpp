@@ -3,6 +3,26 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// `size` bytes of `a` XOR `b` into `out`, a word at a time.
+void Xor(const char* a, const char* b, char* out, std::size_t size) {
+  std::size_t i = 0;
+  for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    x ^= y;
+    std::memcpy(out + i, &x, sizeof x);
+  }
+  for (; i < size; ++i) out[i] = static_cast<char>(a[i] ^ b[i]);
+}
+
+}  // namespace
 
 bool MaskedText::Keep(std::string_view plain) {
   kept_ = false;
@@ -17,7 +37,7 @@ bool MaskedText::Keep(std::string_view plain) {
     }
   }
   masked_.resize(plain.size());
-  for (std::size_t i = 0; i < plain.size(); ++i) masked_[i] = static_cast<char>(plain[i] ^ pad_[i]);
+  Xor(plain.data(), pad_.data(), masked_.data(), plain.size());
   kept_ = true;
   return true;
 }
@@ -31,6 +51,5 @@ void MaskedText::Forget() {
 
 void MaskedText::Reveal(common::SecretBytes& plain) const {
   plain.resize(masked_.size());
-  for (std::size_t i = 0; i < masked_.size(); ++i)
-    plain[i] = static_cast<char>(masked_[i] ^ pad_[i]);
+  Xor(masked_.data(), pad_.data(), plain.data(), masked_.size());
 }

@@ -50,8 +50,13 @@ void UserSettingsFile::Forget() {
 
 void UserSettingsFile::Know(const std::wstring& path, std::string_view owner, std::string bytes,
                             std::string_view plain) {
-  Forget();
-  if (!knownText_.Keep(plain)) return;
+  if (knownEntries_) WipeValues(*knownEntries_);
+  knownEntries_.reset();
+  // The text's pad stays for the next text: only a growth draws more.
+  if (!knownText_.Keep(plain)) {
+    Forget();
+    return;
+  }
   knownPath_ = path;
   knownOwner_ = owner;
   knownBytes_ = std::move(bytes);

@@ -24,17 +24,19 @@ void Xor(const char* a, const char* b, char* out, std::size_t size) {
 
 }  // namespace
 
+bool GrowRandomPad(common::SecretBytes& pad, std::size_t size) {
+  const std::size_t had = pad.size();
+  if (had >= size) return true;
+  pad.resize(std::max(size, had * 2));
+  return RAND_bytes(reinterpret_cast<unsigned char*>(pad.data() + had),
+                    static_cast<int>(pad.size() - had)) == 1;
+}
+
 bool MaskedText::Keep(std::string_view plain) {
   kept_ = false;
-  const std::size_t had = pad_.size();
-  if (had < plain.size()) {
-    // What the pad covered stays as it was; it only grows.
-    pad_.resize(std::max(plain.size(), had * 2));
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(pad_.data() + had),
-                   static_cast<int>(pad_.size() - had)) != 1) {
-      Forget();
-      return false;
-    }
+  if (!GrowRandomPad(pad_, plain.size())) {
+    Forget();
+    return false;
   }
   masked_.resize(plain.size());
   Xor(plain.data(), pad_.data(), masked_.data(), plain.size());

@@ -3,9 +3,14 @@
 // dump to find; the pad and the masked bytes are wiped when they go.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "common/secure_wipe.h"
+
+// Makes `pad` cover `size` bytes with random ones; what it covered stays
+// as it was. False when the random source fails.
+bool GrowRandomPad(common::SecretBytes& pad, std::size_t size);
 
 class MaskedText {
  public:

@@ -1,7 +1,5 @@
 #include "settings/user_registry_copy.h"
 
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "common/str_conv.h"
 #include "nvcommon/edition_mode.h"
 #include "nvcommon/hex_text.h"
+#include "settings/masked_text.h"
 #include "settings/settings_document.h"
 #include "settings/unreadable_file.h"
 #include "settings/user_settings_error.h"
@@ -61,16 +60,6 @@ void UserRegistryEncoder::Forget() {
   key_.reset();
 }
 
-// The pad grows with the text; what it covered already stays as it was,
-// so that the masked text keeps meaning the same.
-bool UserRegistryEncoder::PadCovers(std::size_t size) {
-  const std::size_t had = pad_.size();
-  if (had >= size) return true;
-  pad_.resize(std::max(size, had * 2));
-  return RAND_bytes(reinterpret_cast<unsigned char*>(pad_.data() + had),
-                    static_cast<int>(pad_.size() - had)) == 1;
-}
-
 const std::string& UserRegistryEncoder::Encode(std::string_view plain, const UserSettingsKey& key) {
   if (!key_ || key_->bytes != key.bytes || key_->length != key.length) {
     Forget();
@@ -78,7 +67,7 @@ const std::string& UserRegistryEncoder::Encode(std::string_view plain, const Use
     key_ = key;
   }
   const std::size_t size = (plain.size() + kBlock - 1) / kBlock * kBlock;
-  if (!PadCovers(size)) {
+  if (!GrowRandomPad(pad_, size)) {
     // Without a pad nothing is kept: the whole text is enciphered.
     hex_ = EncipherToHex(plain, key);
     common::SecretBytes().swap(masked_);

@@ -48,8 +48,6 @@ class UserRegistryEncoder {
   void Forget();
 
  private:
-  bool PadCovers(std::size_t size);
-
   std::optional<UserSettingsKey> key_;
   std::unique_ptr<CBlowFish> cipher_;
   common::SecretBytes pad_;

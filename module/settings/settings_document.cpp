@@ -20,11 +20,12 @@ bool IsSettingsDocument(const CMarkup& doc) {
 
 void StartNewSettingsDocument(CMarkup& doc) { doc.SetDoc(kNewSettingsDocument); }
 
-void SetSettingEntries(CMarkup& doc, const wchar_t* section, const SettingMap& settings) {
+void SetSettingEntries(CMarkup& doc, const wchar_t* section, const SettingMap& settings,
+                       std::vector<pugi::xml_node>* set) {
   std::vector<CommonFunc::EntryText> entries;
   entries.reserve(settings.size());
   for (const auto& [key, value] : settings) entries.emplace_back(&key, &value);
-  CommonFunc::SetEntries(doc, section, entries);
+  CommonFunc::SetEntries(doc, section, entries, set);
 }
 
 namespace {

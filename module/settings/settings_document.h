@@ -3,12 +3,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/secure_wipe.h"
 #include "common/status.h"
 #include "settings/setting_map.h"
 
 class CMarkup;
+namespace pugi {
+class xml_node;
+}
 
 inline constexpr const wchar_t* kAppSettingsFileName = L"Setting.xml";
 inline constexpr const wchar_t* kUserSettingsFileName = L"Setting.ncfg";
@@ -28,8 +32,10 @@ bool IsSettingsDocument(const CMarkup& doc);
 void StartNewSettingsDocument(CMarkup& doc);
 
 // Sets an entry of `section` for every key and value of `settings`, in the
-// map's order, as CommonFunc::SetEntry does one at a time.
-void SetSettingEntries(CMarkup& doc, const wchar_t* section, const SettingMap& settings);
+// map's order, as CommonFunc::SetEntry does one at a time; `set`, when
+// given, gets the entry element of each key in that order.
+void SetSettingEntries(CMarkup& doc, const wchar_t* section, const SettingMap& settings,
+                       std::vector<pugi::xml_node>* set = nullptr);
 
 // The entries of `section` of `doc`, read once: each key with the value
 // CommonFunc::FindEntry finds for it (the first entry that names it).

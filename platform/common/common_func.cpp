@@ -92,7 +92,9 @@ bool SetEntry(CMarkup& doc, const std::wstring& section, const std::wstring& key
   return true;
 }
 
-bool SetEntries(CMarkup& doc, const std::wstring& section, std::span<const EntryText> entries) {
+bool SetEntries(CMarkup& doc, const std::wstring& section, std::span<const EntryText> entries,
+                std::vector<pugi::xml_node>* set) {
+  if (set != nullptr) set->assign(entries.size(), pugi::xml_node());
   pugi::xml_node sectionNode = SectionFor(doc, CStrConv::unicode_2_utf8(section));
   if (!sectionNode) return false;
   std::vector<std::string> names;
@@ -126,6 +128,7 @@ bool SetEntries(CMarkup& doc, const std::wstring& section, std::span<const Entry
       entry = AppendEntry(sectionNode, keyName);
     }
     SetEntryText(entry, *value);
+    if (set != nullptr) (*set)[i] = entry;
   }
   return all;
 }

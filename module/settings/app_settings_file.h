@@ -20,7 +20,9 @@ class AppSettingsFile {
   // `fileSystem` carries the file at `path` and must outlive this object; an
   // empty `path` (no application data folder) is never read or written.
   AppSettingsFile(common::FileSystem& fileSystem, std::wstring path)
-      : fileSystem_(fileSystem), path_(std::move(path)), pathUtf8_(CStrConv::unicode_2_utf8(path_)) {}
+      : fileSystem_(fileSystem),
+        path_(std::move(path)),
+        pathUtf8_(CStrConv::unicode_2_utf8(path_)) {}
 
   const std::wstring& path() const { return path_; }
 

@@ -447,10 +447,12 @@ TEST(MarkupLayoutTest, SpansLocateTheEntriesOfALaidOutSection) {
   // Nothing lines up: an entry printed inside a section that keeps its own
   // text, or a CR escaped somewhere.
   const Case unaligned[] = {
-      {"section with text", "<Settings><Application>t<Entry name=\"A\">1</Entry></Application>"
-                            "</Settings>"},
-      {"escaped CR", "<Settings><Application><Entry name=\"A\">1&#13;</Entry></Application>"
-                     "</Settings>"},
+      {"section with text",
+       "<Settings><Application>t<Entry name=\"A\">1</Entry></Application>"
+       "</Settings>"},
+      {"escaped CR",
+       "<Settings><Application><Entry name=\"A\">1&#13;</Entry></Application>"
+       "</Settings>"},
   };
   for (const Case& c : unaligned) {
     SCOPED_TRACE(c.name);

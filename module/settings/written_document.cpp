@@ -19,15 +19,36 @@ class AppendingWriter final : public pugi::xml_writer {
   std::string& text_;
 };
 
-// An entry element as the document prints it once set to `value`: printed
-// by the same printer, so that the escaping is the document's own.
-void AppendPrintedEntry(const std::string& name, const std::string& value, std::string& text) {
+// An entry element as the document's printer prints it once set to `value`.
+std::string PrintedEntry(const std::string& name, const std::string& value) {
   pugi::xml_document scratch;
   pugi::xml_node entry = scratch.append_child("Entry");
   entry.append_attribute("name").set_value(name.c_str());
   if (!value.empty()) entry.append_child(pugi::node_pcdata).set_value(value.c_str());
+  std::string text;
   AppendingWriter writer(text);
   entry.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+  return text;
+}
+
+// Text content escaped as the printer escapes it (a CR is never spliced).
+void AppendEscapedText(std::string_view value, std::string& text) {
+  for (char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '&') {
+      text += "&amp;";
+    } else if (c == '<') {
+      text += "&lt;";
+    } else if (c == '>') {
+      text += "&gt;";
+    } else if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      const char reference[] = {'&', '#', static_cast<char>('0' + byte / 10),
+                                static_cast<char>('0' + byte % 10), ';'};
+      text.append(reference, sizeof reference);
+    } else {
+      text += c;
+    }
+  }
 }
 
 // The text of an entry that holds nothing but its name and one plain text
@@ -55,11 +76,33 @@ bool ReadsBackAsItself(const CMarkup& doc) {
 
 }  // namespace
 
+void WrittenDocument::AppendEntry(const Entry& entry, std::string_view value, std::string& text) {
+  if (value.empty()) {
+    text += entry.empty;
+    return;
+  }
+  text += entry.open;
+  AppendEscapedText(value, text);
+  text += "</Entry>";
+}
+
+std::size_t WrittenDocument::EntryOf(const std::wstring& key, std::size_t position) {
+  // A map is saved in the same order time after time: the key met at this
+  // place the last time is compared first, which costs less than a hash.
+  if (position < order_.size() && entries_[order_[position]].key == key) return order_[position];
+  auto found = byKey_.find(std::wstring_view(key));
+  if (found == byKey_.end()) return kNoEntry;
+  if (position >= order_.size()) order_.resize(position + 1);
+  order_[position] = found->second;
+  return found->second;
+}
+
 void WrittenDocument::Clear() {
   known_ = false;
   text_.clear();
   entries_.clear();
   byKey_.clear();
+  order_.clear();
   changes_.clear();
 }
 
@@ -70,7 +113,7 @@ void WrittenDocument::Take(const CMarkup& doc, const SettingMap& settings,
   if (spans.size() != entries.size() || entries.size() != settings.size() ||
       !ReadsBackAsItself(doc))
     return;
-  std::vector<std::pair<Entry, const std::wstring*>> taken;
+  std::vector<Entry> taken;
   taken.reserve(entries.size());
   std::string printed;
   std::size_t i = 0;
@@ -79,22 +122,24 @@ void WrittenDocument::Take(const CMarkup& doc, const SettingMap& settings,
     const CMarkup::Span span = spans[i++];
     const char* plain = entry ? PlainValue(entry) : nullptr;
     if (plain == nullptr) return;
-    Entry known{entry.first_attribute().value(), plain, span.begin, span.end};
+    Entry known{key, entry.first_attribute().value(), plain, {}, {}, span.begin, span.end};
+    // The tags as the printer writes them: around a text it writes, and empty.
+    known.open = PrintedEntry(known.name, "-");
+    known.open.resize(known.open.size() - std::strlen("-</Entry>"));
+    known.empty = PrintedEntry(known.name, "");
     // The key as the file names it, and the element as a splice prints it.
     printed.clear();
-    AppendPrintedEntry(known.name, known.value, printed);
+    AppendEntry(known, known.value, printed);
     if (known.name != CStrConv::unicode_2_utf8(key) || span.end > text.size() ||
         text.compare(span.begin, span.end - span.begin, printed) != 0)
       return;
-    taken.emplace_back(std::move(known), &key);
+    taken.push_back(std::move(known));
   }
   std::sort(taken.begin(), taken.end(),
-            [](const auto& a, const auto& b) { return a.first.begin < b.first.begin; });
-  entries_.reserve(taken.size());
-  for (auto& [entry, key] : taken) {
-    byKey_.emplace(*key, entries_.size());
-    entries_.push_back(std::move(entry));
-  }
+            [](const Entry& a, const Entry& b) { return a.begin < b.begin; });
+  entries_ = std::move(taken);
+  // Views of the keys of entries_, which is not resized until the next Take.
+  for (std::size_t at = 0; at < entries_.size(); ++at) byKey_.emplace(entries_[at].key, at);
   text_ = std::move(text);
   known_ = true;
 }
@@ -103,20 +148,23 @@ bool WrittenDocument::Splice(const SettingMap& settings, const ChangedKeys& chan
                              std::string& text) {
   changes_.clear();
   if (!known_) return false;
+  std::size_t position = 0;
   for (const auto& [key, value] : settings) {
-    auto found = byKey_.find(std::wstring_view(key));
-    if (found == byKey_.end()) return false;
+    const std::size_t index = EntryOf(key, position++);
+    if (index == kNoEntry) return false;
     // A key this process did not change keeps the value the file holds.
     if (!changed.contains(key)) continue;
-    std::string utf8 = CStrConv::unicode_2_utf8(value);
+    utf8_.clear();
+    common::AppendUtf8(value, utf8_);
     // What the document keeps of a text with a NUL: the part before it.
-    const std::size_t kept = std::strlen(utf8.c_str());
-    if (kept == 0 && !utf8.empty()) return false;  // an empty text node, not no text
-    utf8.resize(kept);
-    if (utf8.find('\r') != std::string::npos) return false;
-    if (utf8 == entries_[found->second].value) continue;
-    changes_.push_back({found->second, std::move(utf8), 0, 0});
+    const std::size_t kept = std::strlen(utf8_.c_str());
+    if (kept == 0 && !utf8_.empty()) return false;  // an empty text node, not no text
+    const std::string_view next(utf8_.data(), kept);
+    if (next.find('\r') != std::string_view::npos) return false;
+    if (next == entries_[index].value) continue;
+    changes_.push_back({index, std::string(next), 0, 0});
   }
+  order_.resize(position);
   std::sort(changes_.begin(), changes_.end(),
             [](const Change& a, const Change& b) { return a.entry < b.entry; });
   text.clear();
@@ -126,7 +174,7 @@ bool WrittenDocument::Splice(const SettingMap& settings, const ChangedKeys& chan
     const Entry& entry = entries_[change.entry];
     text.append(text_, at, entry.begin - at);
     change.begin = text.size();
-    AppendPrintedEntry(entry.name, change.value, text);
+    AppendEntry(entry, change.value, text);
     change.end = text.size();
     at = entry.end;
   }

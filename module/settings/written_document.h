@@ -42,8 +42,11 @@ class WrittenDocument {
 
  private:
   struct Entry {
+    std::wstring key;
     std::string name;   // the key, as in the name attribute
     std::string value;  // the text the entry holds
+    std::string open;   // its start tag, as printed
+    std::string empty;  // the element printed without a text
     std::size_t begin;  // where the entry's element lies in the text
     std::size_t end;
   };
@@ -54,9 +57,16 @@ class WrittenDocument {
     std::size_t end;
   };
 
+  static void AppendEntry(const Entry& entry, std::string_view value, std::string& text);
+  static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+  // The entry of `key`, the map's key at `position`; kNoEntry for none.
+  std::size_t EntryOf(const std::wstring& key, std::size_t position);
+
   bool known_ = false;
   std::string text_;
   std::vector<Entry> entries_;  // in the order of the text
-  std::unordered_map<std::wstring, std::size_t, WideTextHash, std::equal_to<>> byKey_;
-  std::vector<Change> changes_;  // of the last splice, in the order of the text
+  std::unordered_map<std::wstring_view, std::size_t, WideTextHash, std::equal_to<>> byKey_;
+  std::vector<std::size_t> order_;  // the entry of each key in the map's order, as last saved
+  std::vector<Change> changes_;     // of the last splice, in the order of the text
+  std::string utf8_;                // a value being compared
 };

@@ -28,6 +28,9 @@ common::Status ReadSettingsDocument(CMarkup& doc, const std::wstring& path,
 
 }  // namespace
 
+AppSettingsFile::AppSettingsFile(common::FileSystem& fileSystem, std::wstring path)
+    : fileSystem_(fileSystem), path_(std::move(path)), pathUtf8_(CStrConv::unicode_2_utf8(path_)) {}
+
 bool AppSettingsFile::Load(SettingMap& settings) {
   if (path_.empty()) return false;
   CMarkup doc;
@@ -43,7 +46,13 @@ bool AppSettingsFile::Load(SettingMap& settings) {
     }
     return false;
   }
-  SettingMap entries = EntriesOf(doc, kAppSection);
+  // Only the catalogue's keys are read: the file may hold many entries of others.
+  static const SettingMap catalogue = [] {
+    SettingMap keys;
+    for (const nvcommon::SettingKey& key : nvcommon::AppSettingKeys()) keys.emplace(key.name, L"");
+    return keys;
+  }();
+  SettingMap entries = EntriesOf(doc, kAppSection, catalogue);
   for (const nvcommon::SettingKey& key : nvcommon::AppSettingKeys()) {
     auto found = entries.find(std::wstring_view(key.name));
     if (found != entries.end()) settings.insert_or_assign(key.name, std::move(found->second));
@@ -88,10 +97,8 @@ common::Status AppSettingsFile::SaveLocked(const SettingMap& settings, const Cha
     }
     StartNewSettingsDocument(doc);
   }
-  const SettingMap merged =
-      MergedOverStored(EntriesOf(doc, kAppSection, settings), settings, changed);
   std::vector<pugi::xml_node> entries;
-  SetSettingEntries(doc, kAppSection, merged, &entries);
+  const SettingMap merged = SetMergedEntries(doc, kAppSection, settings, changed, entries);
   std::string text;
   std::vector<CMarkup::Span> spans;
   common::Status status = doc.Serialize(text, entries, spans);

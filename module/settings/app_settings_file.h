@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "common/status.h"
-#include "common/str_conv.h"
 #include "settings/setting_map.h"
 #include "settings/written_document.h"
 
@@ -19,10 +18,7 @@ class AppSettingsFile {
  public:
   // `fileSystem` carries the file at `path` and must outlive this object; an
   // empty `path` (no application data folder) is never read or written.
-  AppSettingsFile(common::FileSystem& fileSystem, std::wstring path)
-      : fileSystem_(fileSystem),
-        path_(std::move(path)),
-        pathUtf8_(CStrConv::unicode_2_utf8(path_)) {}
+  AppSettingsFile(common::FileSystem& fileSystem, std::wstring path);
 
   const std::wstring& path() const { return path_; }
 

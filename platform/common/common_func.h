@@ -24,6 +24,8 @@ using EntryText = std::pair<const std::wstring*, const std::wstring*>;
 // the entry element of each of `entries` (null for one not written).
 bool SetEntries(CMarkup& doc, const std::wstring& section, std::span<const EntryText> entries,
                 std::vector<pugi::xml_node>* set = nullptr);
+// The text of the entry element `entry` made `value`, as SetEntry makes it.
+void SetEntryText(pugi::xml_node entry, const std::wstring& value);
 // Non-zero when found; `value` then holds the entry's text exactly.
 bool FindEntry(const CMarkup& doc, const std::wstring& section, const std::wstring& key,
                std::wstring& value);

@@ -24,6 +24,7 @@
 #include "bench_folders.h"
 #include "interleaved.h"
 #include "proxy/proxy_auth_check.h"
+#include "proxy/proxy_auth_check_thread.h"
 
 namespace {
 
@@ -100,23 +101,27 @@ Tinyproxy& Proxy() {
   return proxy;
 }
 
-// The same CONNECT with libcurl alone, with the same authentication
-// schemes: the floor under the check's thread, waits and outcome. true when
-// the tunnel came up.
+// The same CONNECT with libcurl alone, with the options the check gives the
+// library (protocols, proxy type, authentication schemes, time limit): the
+// floor under the check's worker, name lookup, progress callback and
+// outcome. true when the tunnel came up.
 bool BareCurlConnect(const std::string& target, std::uint16_t proxyPort, const char* password) {
   CURL* h = curl_easy_init();
   const std::string url = "http://" + target + "/";
   const std::string proxy = "http://127.0.0.1:" + std::to_string(proxyPort);
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
   curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
   curl_easy_setopt(h, CURLOPT_HTTPPROXYTUNNEL, 1L);
   curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
+  curl_easy_setopt(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
   curl_easy_setopt(h, CURLOPT_NOPROXY, "");
   curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, "alice");
   curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, password);
   curl_easy_setopt(h, CURLOPT_PROXYAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST | CURLAUTH_NTLM);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, 3000L);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS,
+                   static_cast<long>(CNVProxyAuthCheckThread::kAttemptLimit.count()));
   const bool up = curl_easy_perform(h) == CURLE_OK;
   curl_easy_cleanup(h);
   return up;

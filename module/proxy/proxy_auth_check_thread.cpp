@@ -91,7 +91,8 @@ void CNVProxyAuthCheckThread::Start(int message) {
 int CNVProxyAuthCheckThread::RunningCount() { return proxy::RunningCheckWorkers(); }
 
 proxy::TunnelOutcome CNVProxyAuthCheckThread::WaitForOutcome(std::chrono::milliseconds timeout) {
-  if (settled_.try_acquire_for(timeout)) settled_.release();
+  std::unique_lock lock(settleMutex_);
+  settledSignal_.wait_for(lock, timeout, [this] { return settled_; });
   return outcome();
 }
 
@@ -104,7 +105,11 @@ void CNVProxyAuthCheckThread::OnMessage(int id) {
 
 void CNVProxyAuthCheckThread::Settle(TunnelOutcome outcome) {
   outcome_.store(static_cast<int>(outcome), std::memory_order_release);
-  settled_.release();
+  {
+    const std::lock_guard lock(settleMutex_);
+    settled_ = true;
+  }
+  settledSignal_.notify_all();
 }
 
 std::optional<proxy::TunnelOutcome> CNVProxyAuthCheckThread::Attempt() {

@@ -12,10 +12,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
-#include <semaphore>
 #include <string>
 
 #include "proxy/proxy_resolver.h"
@@ -72,5 +73,9 @@ class CNVProxyAuthCheckThread : public std::enable_shared_from_this<CNVProxyAuth
 
   std::atomic<int> outcome_{0};
   std::atomic<bool> quit_{false};
-  std::binary_semaphore settled_{0};
+  // Not a semaphore: its timed wait polls with growing sleeps, which cost a
+  // quick check more than the attempt itself.
+  std::mutex settleMutex_;
+  std::condition_variable settledSignal_;
+  bool settled_ = false;
 };

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "proxy/check_workers.h"
 #include "proxy/loopback_peers.h"
 #include "proxy/proxy_auth_check_thread.h"
 #include "proxy/proxy_peers.h"
@@ -239,6 +240,32 @@ TEST(ProxyCheckThreadTest, TheCallerIsBackWhileTheNameLookupHangs) {
   EXPECT_EQ(CNVProxyAuthCheckThread::RunningCount(), 1);
 
   release->release();
+}
+
+// Workers are kept for the next check once their work is done; the shutdown
+// must still tell them from those that outlive it.
+TEST(ProxyCheckThreadTest, TheShutdownEndsIdleWorkersAndCountsOnlyTheBusyOnes) {
+  auto release = std::make_shared<std::binary_semaphore>(0);
+  CNVProxyAuthCheck hanging([release](const std::string&) {
+    release->acquire();
+    return std::vector<std::string>{"127.0.0.1"};
+  });
+  EXPECT_EQ(hanging.Check(L"127.0.0.1:9", L"proxy.example", 3128, kUser, kPassword),
+            CNVProxyAuthCheck::kNoAnswer);
+  // Never handed to the worker that is still in the lookup.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(RunCheck(L"127.0.0.1:9", proxy_test::ClosedPort(), kUser, kPassword).outcome,
+              TunnelOutcome::kConnectionFailed);
+  }
+  EXPECT_EQ(proxy::EndCheckWorkers(std::chrono::milliseconds(500)), 1);
+
+  release->release();
+  while (CNVProxyAuthCheckThread::RunningCount() != 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(RunCheck(L"127.0.0.1:9", proxy_test::ClosedPort(), kUser, kPassword).outcome,
+            TunnelOutcome::kConnectionFailed)
+      << "no worker after the shutdown";
+  EXPECT_EQ(proxy::EndCheckWorkers(CNVProxyAuthCheck::kBudget), 0);
 }
 
 }  // namespace

@@ -56,12 +56,12 @@ ChildOutcome RunChild(const std::vector<std::string>& argv,
     return outcome;
   }
 
-  std::optional<Clock::time_point> killAt;
-  if (killAfter) killAt = start + *killAfter;
+  // max(): no kill is due.
+  Clock::time_point killAt = killAfter ? start + *killAfter : Clock::time_point::max();
   const Clock::time_point giveUp = start + limit;
   std::string text;
   for (;;) {
-    const Clock::time_point deadline = killAt ? std::min(*killAt, giveUp) : giveUp;
+    const Clock::time_point deadline = std::min(killAt, giveUp);
     const auto wait = std::max(Clock::duration::zero(), deadline - Clock::now());
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
     timespec timeout{static_cast<time_t>(seconds.count()),
@@ -71,7 +71,7 @@ ChildOutcome RunChild(const std::vector<std::string>& argv,
     if (ready < 0 && errno == EINTR) continue;
     if (ready == 0) {
       ::kill(-pid, SIGKILL);
-      killAt.reset();
+      killAt = Clock::time_point::max();
       if (Clock::now() >= giveUp) break;
       continue;
     }

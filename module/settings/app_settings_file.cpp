@@ -64,18 +64,19 @@ common::Status AppSettingsFile::Save(const SettingMap& settings, const ChangedKe
   if (path_.empty()) return common::Status::Ok();
   common::FileLock lock;
   common::Status status = LockSavesOf(fileSystem_, path_, lock);
-  if (status.ok()) status = SaveLocked(settings, changed);
+  if (status.ok()) status = SaveLocked(settings, changed, lock.folder());
   if (!status.ok()) {
     QLMFunction::WriteLogFormat(L"Save application setting error: %s", status.ToString());
   }
   return status;
 }
 
-common::Status AppSettingsFile::SaveLocked(const SettingMap& settings, const ChangedKeys& changed) {
+common::Status AppSettingsFile::SaveLocked(const SettingMap& settings, const ChangedKeys& changed,
+                                           const common::OpenedFolder& folder) {
   // What is on disk now, read under the lock: the base of the merge.
   common::Status read = fileSystem_.ReadFile(pathUtf8_, read_);
   if (read.ok() && written_.Matches(read_) && written_.Splice(settings, changed, text_)) {
-    const common::Status status = Write(text_);
+    const common::Status status = Write(text_, folder);
     if (status.ok()) {
       written_.Commit(text_);
     } else {
@@ -102,15 +103,15 @@ common::Status AppSettingsFile::SaveLocked(const SettingMap& settings, const Cha
   std::string text;
   std::vector<CMarkup::Span> spans;
   common::Status status = doc.Serialize(text, entries, spans);
-  if (status.ok()) status = Write(text);
+  if (status.ok()) status = Write(text, folder);
   if (status.ok()) written_.Take(doc, merged, entries, spans, std::move(text));
   return status;
 }
 
-common::Status AppSettingsFile::Write(const std::string& text) {
+common::Status AppSettingsFile::Write(const std::string& text, const common::OpenedFolder& folder) {
   // What killed saves left is swept at the first save, not at every one.
   const common::Status status = common::WriteFileAtomically(
-      fileSystem_, pathUtf8_, text, 0600,
+      fileSystem_, folder, pathUtf8_, text, 0600,
       swept_ ? common::LeftoverSweep::kSkip : common::LeftoverSweep::kSweep);
   if (status.ok()) swept_ = true;
   return status;

@@ -12,7 +12,8 @@
 
 namespace common {
 class FileSystem;
-}
+class OpenedFolder;
+}  // namespace common
 
 class AppSettingsFile {
  public:
@@ -44,8 +45,10 @@ class AppSettingsFile {
   common::Status PutBack(const Snapshot& snapshot);
 
  private:
-  common::Status SaveLocked(const SettingMap& settings, const ChangedKeys& changed);
-  common::Status Write(const std::string& text);
+  // `folder`: the one the save lock holds open, which the write reuses.
+  common::Status SaveLocked(const SettingMap& settings, const ChangedKeys& changed,
+                            const common::OpenedFolder& folder);
+  common::Status Write(const std::string& text, const common::OpenedFolder& folder);
 
   common::FileSystem& fileSystem_;
   std::wstring path_;

@@ -192,14 +192,15 @@ class CQLMSetting final : public qlm::IQLMSetting,
   common::Status SaveUserSettings();
   // Saves over `stored`, the file as read under the lock (it becomes what
   // the file holds after the save); `saved` not OK: the file is not
-  // written (the registry copy still is).
+  // written (the registry copy still is). `folder`: the one the lock holds.
   common::Status SaveUserSettingsOver(const UserSettingsKey& key, StoredEntries& stored,
-                                      common::Status saved);
+                                      common::Status saved, const common::OpenedFolder& folder);
   bool LoadUserFile(StoredEntries& stored, common::Status& base);
   bool LoadUserRegistry();
   // `document`: the user's settings as SaveUserSettings composed them for
   // both copies; none when they could not be.
-  common::Status SaveUserFile(const UserSettingsKey& key, std::string_view document);
+  common::Status SaveUserFile(const UserSettingsKey& key, std::string_view document,
+                              const common::OpenedFolder& folder);
   // `mayBeCurrent`: the copy may hold the text already (it is then read
   // and compared rather than rewritten).
   bool SaveUserRegistry(std::optional<std::string_view> document, bool mayBeCurrent);

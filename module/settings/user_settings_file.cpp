@@ -149,7 +149,8 @@ void UserSettingsFile::MoveAside(const std::wstring& path) {
 }
 
 common::Status UserSettingsFile::Save(const std::wstring& path, const UserSettingsKey& key,
-                                      std::string_view owner, std::string_view document) {
+                                      std::string_view owner, std::string_view document,
+                                      const common::OpenedFolder& folder) {
   common::Status status;
   std::optional<std::string> sealed;
   if (key.length < static_cast<int>(nvcommon::kAesKeySize)) {
@@ -161,8 +162,8 @@ common::Status UserSettingsFile::Save(const std::wstring& path, const UserSettin
     // at every one.
     const common::LeftoverSweep sweep =
         swept_ == path ? common::LeftoverSweep::kSkip : common::LeftoverSweep::kSweep;
-    status = common::WriteFileAtomically(fileSystem_, CStrConv::unicode_2_utf8(path), *sealed, 0600,
-                                         sweep);
+    status = common::WriteFileAtomically(fileSystem_, folder, CStrConv::unicode_2_utf8(path),
+                                         *sealed, 0600, sweep);
     if (status.ok()) {
       swept_ = path;
       Know(path, owner, std::move(*sealed), document);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/foreign_folder.h"
 #include "common/status.h"
 #include "settings/masked_text.h"
 #include "settings/setting_map.h"
@@ -48,10 +49,12 @@ class UserSettingsFile {
   common::Status LockSaves(const std::wstring& path, common::FileLock& lock);
   // Keeps a file that cannot be read under another name (see unreadable_file.h).
   void MoveAside(const std::wstring& path);
-  // Writes `document` (the plain text) sealed for `owner`. Logs the cause
+  // Writes `document` (the plain text) sealed for `owner`, through `folder`
+  // when it is the file's (the one the save lock holds open). Logs the cause
   // of a failure with its code.
   common::Status Save(const std::wstring& path, const UserSettingsKey& key, std::string_view owner,
-                      std::string_view document);
+                      std::string_view document,
+                      const common::OpenedFolder& folder = common::OpenedFolder());
   // Tells the entries of `path` as last saved or read, for the next Read
   // to give them back without parsing the file again while it holds the
   // very bytes this object wrote or read last. They must be what a parse

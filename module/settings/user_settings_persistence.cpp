@@ -85,7 +85,7 @@ void CQLMSetting::LoadAndSaveUserSettings() {
     LogSaveError(UserSettingsError::kKeyNotMade);
     return;
   }
-  SaveUserSettingsOver(*key, stored, base);
+  SaveUserSettingsOver(*key, stored, base, lock.folder());
 }
 
 int CQLMSetting::LoadUserSettings(StoredEntries& stored, common::Status& base) {
@@ -135,11 +135,12 @@ common::Status CQLMSetting::SaveUserSettings() {
       userFile_.MoveAside(userFilePath_);
     }
   }
-  return SaveUserSettingsOver(*key, stored, base);
+  return SaveUserSettingsOver(*key, stored, base, lock.folder());
 }
 
 common::Status CQLMSetting::SaveUserSettingsOver(const UserSettingsKey& key, StoredEntries& stored,
-                                                 common::Status saved) {
+                                                 common::Status saved,
+                                                 const common::OpenedFolder& folder) {
   // Both copies hold the same text, composed once per save. It is a new
   // document, so that what no longer belongs to the user's settings
   // (entries of keys not read back at login) goes.
@@ -152,7 +153,7 @@ common::Status CQLMSetting::SaveUserSettingsOver(const UserSettingsKey& key, Sto
   // rewritten: the copies stay alike without a durable write each.
   const bool fileCurrent = saved.ok() && !stored.text.empty() && stored.text == document;
   if (saved.ok()) {
-    saved = fileCurrent ? common::Status::Ok() : SaveUserFile(key, common::View(document));
+    saved = fileCurrent ? common::Status::Ok() : SaveUserFile(key, common::View(document), folder);
     if (saved.ok()) {
       // The next save then merges over these without parsing the file,
       // while it holds what was written here.
@@ -192,8 +193,9 @@ bool CQLMSetting::LoadUserFile(StoredEntries& stored, common::Status& base) {
   return true;
 }
 
-common::Status CQLMSetting::SaveUserFile(const UserSettingsKey& key, std::string_view document) {
-  return userFile_.Save(userFilePath_, key, userOwner_, document);
+common::Status CQLMSetting::SaveUserFile(const UserSettingsKey& key, std::string_view document,
+                                         const common::OpenedFolder& folder) {
+  return userFile_.Save(userFilePath_, key, userOwner_, document, folder);
 }
 
 std::optional<UserSettingsKey> CQLMSetting::MakeUserKey() {

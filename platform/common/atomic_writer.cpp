@@ -1,7 +1,9 @@
 // Whole-file replacement that never leaves a half-written file behind.
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <string>
@@ -12,6 +14,22 @@
 namespace common {
 namespace {
 
+// getpid is a system call at each ask; the answer changes only in a child of
+// fork, which forgets it. (A child made without fork's handlers, as
+// posix_spawn makes one, runs none of this before it executes a program.)
+std::atomic<pid_t> knownProcessId{0};
+
+pid_t ThisProcessId() {
+  static const bool forgottenAtFork =
+      ::pthread_atfork(nullptr, nullptr, [] { knownProcessId.store(0); }) == 0;
+  pid_t pid = knownProcessId.load(std::memory_order_relaxed);
+  if (pid == 0 || !forgottenAtFork) {
+    pid = ::getpid();
+    knownProcessId.store(pid, std::memory_order_relaxed);
+  }
+  return pid;
+}
+
 // Whether the process that named a temporary file "<prefix><pid>-<n>" may
 // still be writing it: another process saving the same file right now, or
 // another thread of this one.
@@ -19,7 +37,7 @@ bool WriterMayBeAlive(std::string_view suffix) {
   pid_t pid = 0;
   const auto [end, error] = std::from_chars(suffix.data(), suffix.data() + suffix.size(), pid);
   if (error != std::errc() || end == suffix.data() || pid <= 0) return false;
-  if (pid == ::getpid()) return true;
+  if (pid == ThisProcessId()) return true;
   return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
@@ -57,7 +75,7 @@ Status ReplaceIn(FileSystem& fs, const OpenedFolder& folder, const std::string& 
                  std::string_view bytes, int mode, LeftoverSweep sweep) {
   if (sweep == LeftoverSweep::kSweep) RemoveLeftovers(fs, folder, name);
 
-  const std::string prefix = "." + name + ".tmp-" + std::to_string(::getpid()) + "-";
+  const std::string prefix = "." + name + ".tmp-" + std::to_string(ThisProcessId()) + "-";
   std::string temporary;
   int fd = -1;
   Status created;

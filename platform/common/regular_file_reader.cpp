@@ -27,9 +27,10 @@ Status CheckKind(const struct stat& info, const std::string& path) {
   return Status::Ok();
 }
 
-// Reads to the end straight into `bytes`, refusing more than the limit: the
-// size fstat told takes one read and the next tells the end, while files of
-// /proc report a size of 0 and a file may grow while it is read.
+// Reads to the end straight into `bytes`, refusing more than the limit. A
+// read that stops short at the size fstat told has met the end: a regular
+// file gives less than asked only there. Files of /proc report a size of 0
+// and a file may grow while it is read, so otherwise a read of 0 tells it.
 Status ReadAll(int fd, const std::string& path, std::size_t expected, std::string& bytes) {
   constexpr std::size_t kOverLimit = kMaxReadableFileSize + 1;
   bytes.resize(std::min(std::max<std::size_t>(expected + 1, 4096), kOverLimit));
@@ -41,14 +42,17 @@ Status ReadAll(int fd, const std::string& path, std::size_t expected, std::strin
                                   std::to_string(kMaxReadableFileSize) + " bytes");
       bytes.resize(std::min(bytes.size() * 2, kOverLimit));
     }
-    const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    const std::size_t asked = bytes.size() - filled;
+    const ssize_t got = ::read(fd, bytes.data() + filled, asked);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return Status::FromErrno(errno, "read " + path);
-    if (got == 0) {
+    filled += static_cast<std::size_t>(got);
+    const bool shortAtTheToldSize =
+        expected > 0 && filled == expected && static_cast<std::size_t>(got) < asked;
+    if (got == 0 || shortAtTheToldSize) {
       bytes.resize(filled);
       return Status::Ok();
     }
-    filled += static_cast<std::size_t>(got);
   }
 }
 

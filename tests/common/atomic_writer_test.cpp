@@ -226,6 +226,25 @@ pid_t EndedProcess() {
   return child;
 }
 
+// The temporary's name tells whose save it is (a live writer's leftovers are
+// kept): a child of fork names its own, not its parent's.
+TEST_F(AtomicWriterTest, AForkedChildNamesItsTemporariesAfterItself) {
+  ASSERT_TRUE(common::WriteFileAtomically(common::RealFileSystem(), target_.string(), "a").ok());
+  const pid_t child = ::fork();
+  if (child == 0) {
+    FaultFileSystem faulty;
+    std::vector<std::string> named;
+    faulty.Before(FsOp::kRename, [&] { named = TemporariesIn(dir_); });
+    const bool saved = common::WriteFileAtomically(faulty, target_.string(), "b").ok();
+    const std::string own = ".Setting.xml.tmp-" + std::to_string(::getpid()) + "-0";
+    ::_exit(saved && named == std::vector<std::string>{own} ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadFileText(target_), "b");
+}
+
 TEST_F(AtomicWriterTest, LeftoversOfTheSameTargetAreRemovedOthersKept) {
   const std::string ended = std::to_string(EndedProcess());
   WriteFileText(dir_ / (".Setting.xml.tmp-" + ended + "-0"), "killed save");

@@ -53,10 +53,8 @@ class TimingRuntime final : public ui::Runtime {
 
 void BM_OpenSheetUntilFirstPageShown(benchmark::State& state) {
   qlm_bench::BenchFolders folders;
-  // The templates and string tables of the source tree.
-  std::filesystem::create_directory_symlink(
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "resources",
-      folders.root() / "app" / "resources");
+  std::filesystem::create_directory_symlink(QLM_BENCH_RESOURCES_DIR,
+                                            folders.root() / "app" / "resources");
   auto timing = std::make_unique<TimingRuntime>();
   TimingRuntime& runtime = *timing;
   ui::InstallRuntime(std::move(timing));

@@ -14,17 +14,22 @@ namespace {
 
 // A document of another kind counts as unreadable: nothing could be read
 // from it, and nothing saved into it.
+common::Status NotASettingsDocument(CMarkup& doc) {
+  doc.Document().reset();
+  return common::Status::Corruption("not a settings document");
+}
+
 common::Status ReadSettingsDocument(CMarkup& doc, const std::wstring& path,
                                     common::FileSystem& fs) {
   common::Status read = doc.LoadFrom(path, fs);
-  if (read.ok() && !IsSettingsDocument(doc)) {
-    doc.Document().reset();
-    return common::Status::Corruption("not a settings document");
-  }
+  if (read.ok() && !IsSettingsDocument(doc)) return NotASettingsDocument(doc);
   return read;
 }
 
 }  // namespace
+
+AppSettingsFile::AppSettingsFile(common::FileSystem& fileSystem, std::wstring path)
+    : fileSystem_(fileSystem), path_(std::move(path)), pathUtf8_(CStrConv::unicode_2_utf8(path_)) {}
 
 bool AppSettingsFile::Load(SettingMap& settings) {
   if (path_.empty()) return false;
@@ -41,7 +46,13 @@ bool AppSettingsFile::Load(SettingMap& settings) {
     }
     return false;
   }
-  SettingMap entries = EntriesOf(doc, kAppSection);
+  // Only the catalogue's keys are read: the file may hold many entries of others.
+  static const SettingMap catalogue = [] {
+    SettingMap keys;
+    for (const nvcommon::SettingKey& key : nvcommon::AppSettingKeys()) keys.emplace(key.name, L"");
+    return keys;
+  }();
+  SettingMap entries = EntriesOf(doc, kAppSection, catalogue);
   for (const nvcommon::SettingKey& key : nvcommon::AppSettingKeys()) {
     auto found = entries.find(std::wstring_view(key.name));
     if (found != entries.end()) settings.insert_or_assign(key.name, std::move(found->second));
@@ -53,54 +64,73 @@ common::Status AppSettingsFile::Save(const SettingMap& settings, const ChangedKe
   if (path_.empty()) return common::Status::Ok();
   common::FileLock lock;
   common::Status status = LockSavesOf(fileSystem_, path_, lock);
-  CMarkup doc;
-  if (status.ok()) {
-    // What is on disk now, read under the lock: the base of the merge.
-    const common::Status read = ReadSettingsDocument(doc, path_, fileSystem_);
-    if (MustBeLeftAlone(read)) {
-      status = read.Annotated("Setting.xml is left alone");
-    } else if (!read.ok()) {
-      if (read.code() != common::StatusCode::kNotFound &&
-          !MoveUnreadableFileAside(fileSystem_, path_)) {
-        status = common::Status::IoError("the unreadable Setting.xml could not be moved aside");
-      }
-      StartNewSettingsDocument(doc);
-    }
-  }
-  if (status.ok()) {
-    const SettingMap merged =
-        MergedOverStored(EntriesOf(doc, kAppSection, settings), settings, changed);
-    SetSettingEntries(doc, kAppSection, merged);
-    std::string text;
-    status = doc.Serialize(text);
-    // What killed saves left is swept at the first save, not at every one.
-    if (status.ok()) {
-      status = common::WriteFileAtomically(
-          fileSystem_, CStrConv::unicode_2_utf8(path_), text, 0600,
-          swept_ ? common::LeftoverSweep::kSkip : common::LeftoverSweep::kSweep);
-    }
-    if (status.ok()) swept_ = true;
-  }
+  if (status.ok()) status = SaveLocked(settings, changed, lock.folder());
   if (!status.ok()) {
     QLMFunction::WriteLogFormat(L"Save application setting error: %s", status.ToString());
   }
   return status;
 }
 
+common::Status AppSettingsFile::SaveLocked(const SettingMap& settings, const ChangedKeys& changed,
+                                           const common::OpenedFolder& folder) {
+  // What is on disk now, read under the lock: the base of the merge.
+  common::Status read = fileSystem_.ReadFile(pathUtf8_, read_);
+  if (read.ok() && written_.Matches(read_) && written_.Splice(settings, changed, text_)) {
+    const common::Status status = Write(text_, folder);
+    if (status.ok()) {
+      written_.Commit(text_);
+    } else {
+      written_.Clear();
+    }
+    return status;
+  }
+  written_.Clear();
+  CMarkup doc;
+  if (read.ok()) {
+    read = doc.LoadBytes(read_, pathUtf8_);
+    if (read.ok() && !IsSettingsDocument(doc)) read = NotASettingsDocument(doc);
+  }
+  if (MustBeLeftAlone(read)) return read.Annotated("Setting.xml is left alone");
+  if (!read.ok()) {
+    if (read.code() != common::StatusCode::kNotFound &&
+        !MoveUnreadableFileAside(fileSystem_, path_)) {
+      return common::Status::IoError("the unreadable Setting.xml could not be moved aside");
+    }
+    StartNewSettingsDocument(doc);
+  }
+  std::vector<pugi::xml_node> entries;
+  const SettingMap merged = SetMergedEntries(doc, kAppSection, settings, changed, entries);
+  std::string text;
+  std::vector<CMarkup::Span> spans;
+  common::Status status = doc.Serialize(text, entries, spans);
+  if (status.ok()) status = Write(text, folder);
+  if (status.ok()) written_.Take(doc, merged, entries, spans, std::move(text));
+  return status;
+}
+
+common::Status AppSettingsFile::Write(const std::string& text, const common::OpenedFolder& folder) {
+  // What killed saves left is swept at the first save, not at every one.
+  const common::Status status = common::WriteFileAtomically(
+      fileSystem_, folder, pathUtf8_, text, 0600,
+      swept_ ? common::LeftoverSweep::kSkip : common::LeftoverSweep::kSweep);
+  if (status.ok()) swept_ = true;
+  return status;
+}
+
 AppSettingsFile::Snapshot AppSettingsFile::TakeSnapshot() {
   Snapshot snapshot;
   std::string bytes;
-  if (!path_.empty() && fileSystem_.ReadFile(CStrConv::unicode_2_utf8(path_), bytes).ok())
+  if (!path_.empty() && fileSystem_.ReadFile(pathUtf8_, bytes).ok())
     snapshot.bytes = std::move(bytes);
   return snapshot;
 }
 
 common::Status AppSettingsFile::PutBack(const Snapshot& snapshot) {
   if (path_.empty()) return common::Status::Ok();
-  const std::string path = CStrConv::unicode_2_utf8(path_);
+  written_.Clear();
   common::Status status = snapshot.bytes
-                              ? common::WriteFileAtomically(fileSystem_, path, *snapshot.bytes)
-                              : fileSystem_.Remove(path);
+                              ? common::WriteFileAtomically(fileSystem_, pathUtf8_, *snapshot.bytes)
+                              : fileSystem_.Remove(pathUtf8_);
   if (!status.ok())
     QLMFunction::WriteLogFormat(L"Setting.xml could not be put back: %s", status.ToString());
   return status;

@@ -8,17 +8,18 @@
 
 #include "common/status.h"
 #include "settings/setting_map.h"
+#include "settings/written_document.h"
 
 namespace common {
 class FileSystem;
-}
+class OpenedFolder;
+}  // namespace common
 
 class AppSettingsFile {
  public:
   // `fileSystem` carries the file at `path` and must outlive this object; an
   // empty `path` (no application data folder) is never read or written.
-  AppSettingsFile(common::FileSystem& fileSystem, std::wstring path)
-      : fileSystem_(fileSystem), path_(std::move(path)) {}
+  AppSettingsFile(common::FileSystem& fileSystem, std::wstring path);
 
   const std::wstring& path() const { return path_; }
 
@@ -44,7 +45,19 @@ class AppSettingsFile {
   common::Status PutBack(const Snapshot& snapshot);
 
  private:
+  // `folder`: the one the save lock holds open, which the write reuses.
+  common::Status SaveLocked(const SettingMap& settings, const ChangedKeys& changed,
+                            const common::OpenedFolder& folder);
+  common::Status Write(const std::string& text, const common::OpenedFolder& folder);
+
   common::FileSystem& fileSystem_;
   std::wstring path_;
+  std::string pathUtf8_;
   bool swept_ = false;  // of the temporary files that killed saves left
+  // The file as this object last saved it: when a save finds it unchanged,
+  // it splices its changes in rather than parsing and printing it whole.
+  WrittenDocument written_;
+  // Kept between saves, so that a large file costs no fresh memory each time.
+  std::string read_;
+  std::string text_;
 };

@@ -20,11 +20,12 @@ bool IsSettingsDocument(const CMarkup& doc) {
 
 void StartNewSettingsDocument(CMarkup& doc) { doc.SetDoc(kNewSettingsDocument); }
 
-void SetSettingEntries(CMarkup& doc, const wchar_t* section, const SettingMap& settings) {
+void SetSettingEntries(CMarkup& doc, const wchar_t* section, const SettingMap& settings,
+                       std::vector<pugi::xml_node>* set) {
   std::vector<CommonFunc::EntryText> entries;
   entries.reserve(settings.size());
   for (const auto& [key, value] : settings) entries.emplace_back(&key, &value);
-  CommonFunc::SetEntries(doc, section, entries);
+  CommonFunc::SetEntries(doc, section, entries, set);
 }
 
 namespace {
@@ -54,7 +55,8 @@ SettingMap EntriesOf(const CMarkup& doc, const wchar_t* section) {
   return entries;
 }
 
-SettingMap EntriesOf(const CMarkup& doc, const wchar_t* section, const SettingMap& wanted) {
+SettingMap EntriesOf(const CMarkup& doc, const wchar_t* section, const SettingMap& wanted,
+                     EntryNodes* nodes) {
   std::vector<std::string> names;
   names.reserve(wanted.size());
   std::unordered_map<std::string_view, const std::wstring*> byName;
@@ -66,8 +68,33 @@ SettingMap EntriesOf(const CMarkup& doc, const wchar_t* section, const SettingMa
     auto found = byName.find(std::string_view(name));
     if (found == byName.end() || entries.contains(*found->second)) return;
     entries.emplace(*found->second, CStrConv::utf8_2_unicode(entry.text().get()));
+    if (nodes != nullptr) nodes->emplace(*found->second, entry);
   });
   return entries;
+}
+
+SettingMap SetMergedEntries(CMarkup& doc, const wchar_t* section, const SettingMap& settings,
+                            const ChangedKeys& changed, std::vector<pugi::xml_node>& set) {
+  EntryNodes nodes;
+  SettingMap merged =
+      MergedOverStored(EntriesOf(doc, section, settings, &nodes), settings, changed);
+  // When every key has an entry already, nothing is added or dropped:
+  // setting their texts, in the same order, is all SetSettingEntries does.
+  set.clear();
+  set.reserve(merged.size());
+  bool inPlace = !merged.empty() && nodes.size() == merged.size();
+  for (auto entry = merged.begin(); inPlace && entry != merged.end(); ++entry) {
+    auto found = nodes.find(std::wstring_view(entry->first));
+    inPlace = !entry->first.empty() && found != nodes.end();
+    if (inPlace) set.push_back(found->second);
+  }
+  if (!inPlace) {
+    SetSettingEntries(doc, section, merged, &set);
+    return merged;
+  }
+  std::size_t at = 0;
+  for (const auto& [key, value] : merged) CommonFunc::SetEntryText(set[at++], value);
+  return merged;
 }
 
 StoredEntries::~StoredEntries() {

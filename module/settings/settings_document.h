@@ -3,10 +3,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/secure_wipe.h"
 #include "common/status.h"
 #include "settings/setting_map.h"
+
+#include <pugixml.hpp>
+#include <string_view>
+#include <unordered_map>
 
 class CMarkup;
 
@@ -28,15 +33,21 @@ bool IsSettingsDocument(const CMarkup& doc);
 void StartNewSettingsDocument(CMarkup& doc);
 
 // Sets an entry of `section` for every key and value of `settings`, in the
-// map's order, as CommonFunc::SetEntry does one at a time.
-void SetSettingEntries(CMarkup& doc, const wchar_t* section, const SettingMap& settings);
+// map's order, as CommonFunc::SetEntry does one at a time; `set`, when
+// given, gets the entry element of each key in that order.
+void SetSettingEntries(CMarkup& doc, const wchar_t* section, const SettingMap& settings,
+                       std::vector<pugi::xml_node>* set = nullptr);
 
 // The entries of `section` of `doc`, read once: each key with the value
 // CommonFunc::FindEntry finds for it (the first entry that names it).
 SettingMap EntriesOf(const CMarkup& doc, const wchar_t* section);
 // The same for the keys of `wanted` alone: a save needs no more of a section
-// that may hold many entries of others.
-SettingMap EntriesOf(const CMarkup& doc, const wchar_t* section, const SettingMap& wanted);
+// that may hold many entries of others. `nodes`, when given, gets the
+// element each value was read from, by key (views of the keys of `wanted`).
+using EntryNodes =
+    std::unordered_map<std::wstring_view, pugi::xml_node, WideTextHash, std::equal_to<>>;
+SettingMap EntriesOf(const CMarkup& doc, const wchar_t* section, const SettingMap& wanted,
+                     EntryNodes* nodes = nullptr);
 
 // Entries read from a stored copy of the user's settings: the values are
 // secrets, wiped when the entries go.
@@ -56,6 +67,12 @@ struct StoredEntries {
 // from the file, the file's value for every other key.
 SettingMap MergedOverStored(const SettingMap& stored, const SettingMap& settings,
                             const ChangedKeys& changed);
+
+// SetSettingEntries of `settings` merged over the entries of `section`, as
+// MergedOverStored over EntriesOf merges them, with one pass over a section
+// that holds an entry of every key already; the merged map.
+SettingMap SetMergedEntries(CMarkup& doc, const wchar_t* section, const SettingMap& settings,
+                            const ChangedKeys& changed, std::vector<pugi::xml_node>& set);
 
 // The text of a new document whose `section` holds `settings` merged over
 // `stored` as MergedOverStored merges them, in the order of `settings`.

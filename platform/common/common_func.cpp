@@ -68,14 +68,14 @@ pugi::xml_node AppendEntry(pugi::xml_node section, const std::string& keyName) {
   return entry;
 }
 
+}  // namespace
+
 void SetEntryText(pugi::xml_node entry, const std::wstring& value) {
   // Replace all children so that an entry holding markup of its own reads back as `value`.
   while (entry.first_child()) entry.remove_child(entry.first_child());
   const std::string text = CStrConv::unicode_2_utf8(value);
   if (!text.empty()) entry.append_child(pugi::node_pcdata).set_value(text.c_str());
 }
-
-}  // namespace
 
 bool SetEntry(CMarkup& doc, const std::wstring& section, const std::wstring& key,
               const std::wstring& value) {
@@ -92,7 +92,9 @@ bool SetEntry(CMarkup& doc, const std::wstring& section, const std::wstring& key
   return true;
 }
 
-bool SetEntries(CMarkup& doc, const std::wstring& section, std::span<const EntryText> entries) {
+bool SetEntries(CMarkup& doc, const std::wstring& section, std::span<const EntryText> entries,
+                std::vector<pugi::xml_node>* set) {
+  if (set != nullptr) set->assign(entries.size(), pugi::xml_node());
   pugi::xml_node sectionNode = SectionFor(doc, CStrConv::unicode_2_utf8(section));
   if (!sectionNode) return false;
   std::vector<std::string> names;
@@ -126,6 +128,7 @@ bool SetEntries(CMarkup& doc, const std::wstring& section, std::span<const Entry
       entry = AppendEntry(sectionNode, keyName);
     }
     SetEntryText(entry, *value);
+    if (set != nullptr) (*set)[i] = entry;
   }
   return all;
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/markup.h"
 
@@ -19,8 +20,12 @@ using EntryText = std::pair<const std::wstring*, const std::wstring*>;
 // SetEntry for every entry, in order, in one pass over the section (a whole
 // family at once without rescanning the section for each key). False when
 // the document or section is refused as by SetEntry (nothing is written) or
-// when some key was empty (the others are written).
-bool SetEntries(CMarkup& doc, const std::wstring& section, std::span<const EntryText> entries);
+// when some key was empty (the others are written). `set`, when given, gets
+// the entry element of each of `entries` (null for one not written).
+bool SetEntries(CMarkup& doc, const std::wstring& section, std::span<const EntryText> entries,
+                std::vector<pugi::xml_node>* set = nullptr);
+// The text of the entry element `entry` made `value`, as SetEntry makes it.
+void SetEntryText(pugi::xml_node entry, const std::wstring& value);
 // Non-zero when found; `value` then holds the entry's text exactly.
 bool FindEntry(const CMarkup& doc, const std::wstring& section, const std::wstring& key,
                std::wstring& value);

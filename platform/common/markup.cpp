@@ -1,7 +1,10 @@
 #include "common/markup.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/str_conv.h"
@@ -30,26 +33,6 @@ bool HoldsOnlyMarkup(pugi::xml_node node) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) return false;
   }
   return true;
-}
-
-// Puts each child of `node` (at `level`, 0 the document) on a line of its
-// own, indented by its level. Elements with text of their own stay as they are.
-void LayOut(pugi::xml_node node, int level) {
-  if (level > kLaidOutLevels || !HoldsOnlyMarkup(node)) return;
-  std::vector<pugi::xml_node> children(node.children().begin(), node.children().end());
-  std::string before = "\n";
-  for (int i = 0; i < level; ++i) before += kIndent;
-  for (pugi::xml_node child : children) {
-    if (level == 0) {
-      node.insert_child_after(pugi::node_pcdata, child).set_value("\n");
-    } else {
-      node.insert_child_before(pugi::node_pcdata, child).set_value(before.c_str());
-    }
-    if (child.type() == pugi::node_element) LayOut(child, level + 1);
-  }
-  if (level > 0) {
-    node.append_child(pugi::node_pcdata).set_value(before.substr(0, before.size() - 2).c_str());
-  }
 }
 
 int DepthOf(const pugi::xml_document& doc) {
@@ -117,21 +100,109 @@ class TextWriter final : public pugi::xml_writer {
   bool failed_ = false;
 };
 
-bool PrintLaidOut(const pugi::xml_document& doc, std::string& text) {
+// Prints the document with its layout: each child of the document, of the
+// root and of a section on a line of its own, indented by its level; an
+// element with text of its own, and whatever lies deeper, as it stands. The
+// layout goes between what pugixml prints, so the document is neither
+// copied nor changed.
+class LaidOutPrinter {
+ public:
+  LaidOutPrinter(TextWriter& writer, std::string& text,
+                 const std::unordered_map<const void*, std::size_t>& tracked,
+                 std::vector<CMarkup::Span>& spans)
+      : writer_(writer), text_(text), tracked_(tracked), spans_(spans) {}
+
+  void Document(const pugi::xml_document& doc) {
+    // As pugixml's own save: a document without a declaration gets one.
+    if (!HasDeclaration(doc)) Write("<?xml version=\"1.0\"?>");
+    if (!HoldsOnlyMarkup(doc)) {
+      for (pugi::xml_node child : doc.children()) Raw(child);
+      return;
+    }
+    for (pugi::xml_node child : doc.children()) {
+      Node(child, 1);
+      Write("\n");
+    }
+  }
+
+ private:
+  static bool HasDeclaration(const pugi::xml_document& doc) {
+    for (pugi::xml_node child : doc.children()) {
+      if (child.type() == pugi::node_declaration) return true;
+      if (child.type() == pugi::node_element) return false;
+    }
+    return false;
+  }
+
+  // `node` at `level`: the root is 1, its sections 2.
+  void Node(pugi::xml_node node, int level) {
+    const std::size_t begin = text_.size();
+    if (node.type() == pugi::node_element && level <= kLaidOutLevels && HoldsOnlyMarkup(node)) {
+      OpenTag(node);
+      for (pugi::xml_node child : node.children()) {
+        Write("\n");
+        for (int i = 0; i < level; ++i) Write(kIndent);
+        Node(child, level + 1);
+      }
+      Write("\n");
+      for (int i = 1; i < level; ++i) Write(kIndent);
+      Write("</");
+      Write(node.name());
+      Write(">");
+    } else {
+      Raw(node);
+    }
+    if (tracked_.empty()) return;
+    auto found = tracked_.find(node.internal_object());
+    if (found != tracked_.end()) spans_[found->second] = {begin, text_.size()};
+  }
+
+  // The start tag as pugixml prints it: printed from a copy of the element
+  // whose one child, an empty text, prints nothing before the end tag.
+  void OpenTag(pugi::xml_node element) {
+    if (!element.first_attribute() && *element.name() != '\0') {
+      Write("<");
+      Write(element.name());
+      Write(">");
+      return;
+    }
+    pugi::xml_document scratch;
+    pugi::xml_node copy = scratch.append_child(element.name());
+    for (pugi::xml_attribute attribute : element.attributes()) copy.append_copy(attribute);
+    copy.append_child(pugi::node_pcdata);
+    std::string printed;
+    TextWriter writer(printed);
+    copy.print(writer, "", kFormatOptions, pugi::encoding_utf8);
+    const std::size_t endTag = std::strlen(element.name()) + 3;
+    if (printed.size() >= endTag) printed.resize(printed.size() - endTag);
+    Write(printed);
+  }
+
+  void Raw(pugi::xml_node node) { node.print(writer_, "", kFormatOptions, pugi::encoding_utf8); }
+  void Write(std::string_view part) { writer_.write(part.data(), part.size()); }
+
+  TextWriter& writer_;
+  const std::string& text_;
+  const std::unordered_map<const void*, std::size_t>& tracked_;
+  std::vector<CMarkup::Span>& spans_;
+};
+
+// `doc` with its layout; `spans` gets where each node of `tracked` lies in
+// the text, for those printed on a line of their own.
+bool Print(const pugi::xml_document& doc, std::string& text,
+           const std::unordered_map<const void*, std::size_t>& tracked,
+           std::vector<CMarkup::Span>& spans) {
   text.clear();
   TextWriter writer(text);
-  doc.save(writer, "", kFormatOptions, pugi::encoding_utf8);
+  LaidOutPrinter(writer, text, tracked, spans).Document(doc);
   if (writer.failed()) text.clear();
   return !writer.failed();
 }
 
-// `doc` with its layout, printed from a copy: the document itself keeps
-// only what was read or set.
 bool Print(const pugi::xml_document& doc, std::string& text) {
-  pugi::xml_document copy;
-  copy.reset(doc);
-  LayOut(copy, 0);
-  return PrintLaidOut(copy, text);
+  const std::unordered_map<const void*, std::size_t> none;
+  std::vector<CMarkup::Span> spans;
+  return Print(doc, text, none, spans);
 }
 
 // pugixml writes a CR of text content as it is, and a reader that
@@ -208,6 +279,10 @@ common::Status CMarkup::LoadFrom(const std::wstring& path, common::FileSystem& f
     doc_.reset();
     return read;
   }
+  return LoadBytes(bytes, file);
+}
+
+common::Status CMarkup::LoadBytes(std::string_view bytes, const std::string& file) {
   const bool parsed = Parse(doc_, bytes, pugi::encoding_auto);
   text_ = {};
   if (!parsed) return common::Status::Corruption(file + " is not a well-formed document");
@@ -253,11 +328,29 @@ std::string CMarkup::GetDocUtf8() const {
 }
 
 common::Status CMarkup::Serialize(std::string& text) const {
+  std::vector<Span> spans;
+  return Serialize(text, {}, spans);
+}
+
+common::Status CMarkup::Serialize(std::string& text, std::span<const pugi::xml_node> nodes,
+                                  std::vector<Span>& spans) const {
   text.clear();
+  spans.clear();
   if (!doc_.first_child()) return common::Status::Ok();
-  bool printed = Print(doc_, text);
-  if (printed && text.find('\r') != std::string::npos)
+  std::unordered_map<const void*, std::size_t> tracked;
+  tracked.reserve(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) tracked.emplace(nodes[i].internal_object(), i);
+  constexpr std::size_t kNotPrinted = std::string::npos;
+  spans.assign(nodes.size(), Span{kNotPrinted, kNotPrinted});
+  bool printed = Print(doc_, text, tracked, spans);
+  if (printed && text.find('\r') != std::string::npos) {
+    // The escaped text no longer lines up with the spans.
+    spans.clear();
     printed = PrintWithEscapedCarriageReturns(doc_, text);
+  }
+  const bool allFound = std::none_of(spans.begin(), spans.end(),
+                                     [](const Span& span) { return span.begin == kNotPrinted; });
+  if (!printed || !allFound) spans.clear();
   if (printed) return common::Status::Ok();
   text.clear();
   // Written, a cut text would be taken for the whole document.

@@ -2,8 +2,11 @@
 // the file atomically. Text is wide; files are UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <pugixml.hpp>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "common/file_system.h"
 #include "common/secure_wipe.h"
@@ -21,6 +24,8 @@ class CMarkup {
   // The same, telling why: the read's own failure (NotFound, PermissionDenied,
   // NotAFile, ...), or Corruption when the bytes are not one document.
   common::Status LoadFrom(const std::wstring& path, common::FileSystem& fs);
+  // LoadFrom for `bytes` already read from `file` (named in the failure).
+  common::Status LoadBytes(std::string_view bytes, const std::string& file);
   bool Save(const std::wstring& path, int mode = 0600) const;
   common::Status Save(const std::wstring& path, common::FileSystem& fs, int mode = 0600) const;
   // False when `text` is not well-formed; the document is then empty.
@@ -39,6 +44,18 @@ class CMarkup {
   // (and leaves `text` empty) when memory runs out or the text would be
   // larger than any file the product reads back.
   common::Status Serialize(std::string& text) const;
+  // Where a node's text lies in the serialized text: bytes [begin, end).
+  struct Span {
+    std::size_t begin;
+    std::size_t end;
+  };
+  // Serialize, also telling where the text of each of `nodes` lies, for
+  // nodes that go on a line of their own (the entries of a section):
+  // `spans[i]` for `nodes[i]`. `spans` is left empty when one of them is
+  // not printed on its own line or when a CR had to be escaped (the text
+  // then no longer lines up with the nodes).
+  common::Status Serialize(std::string& text, std::span<const pugi::xml_node> nodes,
+                           std::vector<Span>& spans) const;
 
   pugi::xml_document& Document() { return doc_; }
   const pugi::xml_document& Document() const { return doc_; }

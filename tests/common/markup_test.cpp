@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <sstream>
+#include <vector>
 
 #include "common/common_func.h"
 #include "common/str_conv.h"
@@ -352,6 +354,116 @@ TEST_F(MarkupTest, ADocumentNestedBeyondTheLimitIsRefused) {
   WriteFileText(file_, Nested(10000));
   EXPECT_EQ(doc.LoadFrom(Wide(file_), common::RealFileSystem()).code(),
             common::StatusCode::kCorruption);
+}
+
+}  // namespace
+
+namespace {
+
+// The layout as it was first written: the document copied, the line ends
+// and indents put in as text nodes, and the copy printed raw. The printer
+// must give these bytes without the copy.
+void LayOutCopy(pugi::xml_node node, int level) {
+  auto onlyMarkup = [](pugi::xml_node parent) {
+    if (!parent.first_child()) return false;
+    for (pugi::xml_node child : parent.children())
+      if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) return false;
+    return true;
+  };
+  if (level > 2 || !onlyMarkup(node)) return;
+  std::vector<pugi::xml_node> children(node.children().begin(), node.children().end());
+  std::string before = "\n" + std::string(static_cast<std::size_t>(level) * 2, ' ');
+  for (pugi::xml_node child : children) {
+    if (level == 0) {
+      node.insert_child_after(pugi::node_pcdata, child).set_value("\n");
+    } else {
+      node.insert_child_before(pugi::node_pcdata, child).set_value(before.c_str());
+    }
+    if (child.type() == pugi::node_element) LayOutCopy(child, level + 1);
+  }
+  if (level > 0)
+    node.append_child(pugi::node_pcdata).set_value(before.substr(0, before.size() - 2).c_str());
+}
+
+std::string PrintedFromALaidOutCopy(const CMarkup& doc) {
+  pugi::xml_document copy;
+  copy.reset(doc.Document());
+  LayOutCopy(copy, 0);
+  std::ostringstream out;
+  copy.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+  return out.str();
+}
+
+TEST(MarkupLayoutTest, PrintsWhatALaidOutCopyPrints) {
+  const char* const documents[] = {
+      "<?xml version=\"1.0\"?><Settings><Application><Entry name=\"A\">1</Entry>"
+      "<Entry name=\"B\"/></Application></Settings>",
+      // No declaration: one is written, as the library's own save does.
+      "<Settings><Application><Entry name=\"A\">1</Entry></Application></Settings>",
+      "<Settings/>",
+      "<Settings><Application/></Settings>",
+      "<Settings>text<Application><Entry name=\"A\">1</Entry></Application></Settings>",
+      "<Settings><Application>loose <Entry name=\"A\">1</Entry></Application></Settings>",
+      "<Settings v=\"1 &amp; &quot;2&quot;\"><Application a=\"x\"><Entry name=\"A\">1</Entry>"
+      "</Application><Other b=\"&#13;\"><Deep><Deeper c=\"d\">e</Deeper></Deep></Other>"
+      "</Settings>",
+      "<Settings><Application><Entry name=\"A\" extra=\"y\">a<b/>c<![CDATA[<x>]]></Entry>"
+      "<Entry name=\"A\">second</Entry></Application><Empty>  </Empty></Settings>",
+      "<Settings><Application><![CDATA[only cdata]]></Application></Settings>",
+      "<Settings><Application><Entry name=\"&lt;&amp;&gt;\">&lt;&amp;&gt;&#1;\t\n</Entry>"
+      "</Application></Settings>",
+  };
+  for (const char* text : documents) {
+    SCOPED_TRACE(text);
+    CMarkup doc;
+    ASSERT_TRUE(doc.SetDocUtf8(text));
+    std::string printed;
+    ASSERT_TRUE(doc.Serialize(printed).ok());
+    EXPECT_EQ(printed, PrintedFromALaidOutCopy(doc));
+  }
+}
+
+TEST(MarkupLayoutTest, SpansLocateTheEntriesOfALaidOutSection) {
+  CMarkup doc;
+  ASSERT_TRUE(doc.SetDocUtf8(
+      "<Settings><Other><Entry name=\"A\">other</Entry></Other><Application>"
+      "<Entry name=\"A\">1 &amp; 2</Entry><Entry name=\"B\"/><Entry name=\"C\">c</Entry>"
+      "</Application></Settings>"));
+  pugi::xml_node section = doc.Document().child("Settings").child("Application");
+  const std::vector<pugi::xml_node> nodes = {section.last_child(), section.first_child()};
+  std::string text;
+  std::vector<CMarkup::Span> spans;
+  ASSERT_TRUE(doc.Serialize(text, nodes, spans).ok());
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_EQ(text.substr(spans[0].begin, spans[0].end - spans[0].begin),
+            "<Entry name=\"C\">c</Entry>");
+  EXPECT_EQ(text.substr(spans[1].begin, spans[1].end - spans[1].begin),
+            "<Entry name=\"A\">1 &amp; 2</Entry>");
+
+  struct Case {
+    const char* name;
+    const char* text;
+  };
+  // Nothing lines up: an entry printed inside a section that keeps its own
+  // text, or a CR escaped somewhere.
+  const Case unaligned[] = {
+      {"section with text",
+       "<Settings><Application>t<Entry name=\"A\">1</Entry></Application>"
+       "</Settings>"},
+      {"escaped CR",
+       "<Settings><Application><Entry name=\"A\">1&#13;</Entry></Application>"
+       "</Settings>"},
+  };
+  for (const Case& c : unaligned) {
+    SCOPED_TRACE(c.name);
+    CMarkup other;
+    ASSERT_TRUE(other.SetDocUtf8(c.text));
+    const pugi::xml_node entry =
+        other.Document().child("Settings").child("Application").child("Entry");
+    ASSERT_TRUE(other.Serialize(text, std::span(&entry, 1), spans).ok());
+    EXPECT_TRUE(spans.empty());
+    EXPECT_FALSE(text.empty());
+  }
 }
 
 }  // namespace

@@ -190,9 +190,10 @@ class CQLMSetting final : public qlm::IQLMSetting,
   int LoadUserStoredCopy(StoredEntries& stored, common::Status& base);
   // The user file's save (the registry copy's failure is only logged).
   common::Status SaveUserSettings();
-  // Saves over `stored`, the file as read under the lock; `saved` not OK:
-  // the file is not written (the registry copy still is).
-  common::Status SaveUserSettingsOver(const UserSettingsKey& key, const StoredEntries& stored,
+  // Saves over `stored`, the file as read under the lock (it becomes what
+  // the file holds after the save); `saved` not OK: the file is not
+  // written (the registry copy still is).
+  common::Status SaveUserSettingsOver(const UserSettingsKey& key, StoredEntries& stored,
                                       common::Status saved);
   bool LoadUserFile(StoredEntries& stored, common::Status& base);
   bool LoadUserRegistry();

@@ -1,12 +1,16 @@
 #include "settings/user_registry_copy.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "common/blowfish.h"
 #include "common/markup.h"
 #include "common/str_conv.h"
 #include "nvcommon/edition_mode.h"
+#include "nvcommon/hex_text.h"
+#include "settings/masked_text.h"
 #include "settings/settings_document.h"
 #include "settings/unreadable_file.h"
 #include "settings/user_settings_error.h"
@@ -37,8 +41,60 @@ std::string EncipherToHex(std::string_view plain, const UserSettingsKey& key) {
   CBlowFish cipher(key.bytes.data(), key.length);
   cipher.Encrypt(bytes.data(), bytes.size(), 0);
   std::string hex(bytes.size() * 2, '0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) CBlowFish::Char2Hex(bytes[i], &hex[i * 2]);
+  nvcommon::WriteLowerHex(bytes.data(), bytes.size(), hex.data());
+  common::WipeMemory(bytes.data(), bytes.size());
   return hex;
+}
+
+UserRegistryEncoder::UserRegistryEncoder() = default;
+
+UserRegistryEncoder::~UserRegistryEncoder() { Forget(); }
+
+void UserRegistryEncoder::Forget() {
+  // Released, so that the allocator wipes them; clear() would keep them.
+  common::SecretBytes().swap(masked_);
+  common::SecretBytes().swap(pad_);
+  hex_.clear();
+  cipher_.reset();
+  if (key_) common::WipeMemory(key_->bytes.data(), key_->bytes.size());
+  key_.reset();
+}
+
+const std::string& UserRegistryEncoder::Encode(std::string_view plain, const UserSettingsKey& key) {
+  if (!key_ || key_->bytes != key.bytes || key_->length != key.length) {
+    Forget();
+    cipher_ = std::make_unique<CBlowFish>(key.bytes.data(), key.length);
+    key_ = key;
+  }
+  const std::size_t size = (plain.size() + kBlock - 1) / kBlock * kBlock;
+  if (!GrowRandomPad(pad_, size)) {
+    // Without a pad nothing is kept: the whole text is enciphered.
+    hex_ = EncipherToHex(plain, key);
+    common::SecretBytes().swap(masked_);
+    common::SecretBytes().swap(pad_);
+    return hex_;
+  }
+  const std::size_t known = masked_.size();
+  masked_.resize(size);
+  hex_.resize(size * 2);
+  unsigned char block[kBlock];
+  std::uint64_t word = 0;
+  for (std::size_t at = 0; at < size; at += kBlock) {
+    // A block as one word: masked, compared and kept without a loop.
+    word = 0;
+    std::memcpy(&word, plain.data() + at, std::min(kBlock, plain.size() - at));
+    std::uint64_t pad = 0;
+    std::memcpy(&pad, pad_.data() + at, kBlock);
+    const std::uint64_t masked = word ^ pad;
+    if (at < known && std::memcmp(&masked, masked_.data() + at, kBlock) == 0) continue;
+    std::memcpy(masked_.data() + at, &masked, kBlock);
+    std::memcpy(block, &word, kBlock);
+    cipher_->Encrypt(block, kBlock, 0);
+    nvcommon::WriteLowerHex(block, kBlock, hex_.data() + at * 2);
+  }
+  common::WipeMemory(block, sizeof block);
+  common::WipeMemory(&word, sizeof word);
+  return hex_;
 }
 
 std::optional<common::SecretBytes> DecipherFromHex(std::string_view hex,
@@ -97,7 +153,7 @@ void UserRegistryCopy::MoveAside(const os::RegistryKey& key) {
 
 bool UserRegistryCopy::Save(const std::string& path, std::string_view document,
                             const UserSettingsKey& key, bool mayBeCurrent) {
-  const std::string hex = EncipherToHex(document, key);
+  const std::string& hex = encoder_.Encode(document, key);
   if (mayBeCurrent) {
     std::optional<os::RegistryKey> stored = hive_.OpenKey(path);
     std::string current;

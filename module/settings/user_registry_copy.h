@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,9 @@
 #include "os/registry.h"
 #include "settings/setting_map.h"
 
-struct UserSettingsKey;
+#include "settings/user_settings_key.h"
+
+class CBlowFish;
 
 inline constexpr const char* kUserRegistryValueName = "Setting";
 // A stored text this long or longer does not fit the reader's buffer.
@@ -27,6 +30,31 @@ std::string EncipherToHex(std::string_view plain, const UserSettingsKey& key);
 // hexadecimal.
 std::optional<common::SecretBytes> DecipherFromHex(std::string_view hex,
                                                    const UserSettingsKey& key);
+
+// EncipherToHex's text for one document after another, re-enciphering only
+// the blocks that changed since the last one (ECB blocks stand alone). The
+// last plain text is kept masked with a random pad, never as it is, and
+// wiped with the pad when replaced or forgotten.
+class UserRegistryEncoder {
+ public:
+  UserRegistryEncoder();
+  ~UserRegistryEncoder();
+  UserRegistryEncoder(const UserRegistryEncoder&) = delete;
+  UserRegistryEncoder& operator=(const UserRegistryEncoder&) = delete;
+
+  // What EncipherToHex(plain, key) gives; valid until the next call.
+  const std::string& Encode(std::string_view plain, const UserSettingsKey& key);
+  // Drops the last text, its pad and the key schedule.
+  void Forget();
+
+ private:
+  std::optional<UserSettingsKey> key_;
+  std::unique_ptr<CBlowFish> cipher_;
+  common::SecretBytes pad_;
+  // The last plain text, zero-padded to whole blocks, XOR the pad.
+  common::SecretBytes masked_;
+  std::string hex_;
+};
 
 // The key path for edition mode `mode` ("Software\Norvo\Enterprise..." for 0,
 // "...Personal" 1, "...Mini" 2, "Software\RY\Mini..." 21). Nullopt for any
@@ -50,10 +78,13 @@ class UserRegistryCopy {
   // Reads and deciphers the copy under `path`: the entries of its section
   // "User" into `entries`. A copy that is refused as malformed is moved aside.
   bool Load(const std::string& path, const UserSettingsKey& key, SettingMap& entries);
+  // Wipes what is kept of the last save's text (at logout).
+  void Forget() { encoder_.Forget(); }
 
  private:
   static void MoveAside(const os::RegistryKey& key);
   os::RegistryHive hive_;
+  UserRegistryEncoder encoder_;
   // The key of the last save, and whether its folder was swept of what
   // killed saves left.
   std::optional<os::RegistryKey> written_;

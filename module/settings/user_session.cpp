@@ -66,6 +66,9 @@ void CQLMSetting::LogOut() {
   userDataDirectory_.clear();
   userFilePath_.clear();
   userOwner_.clear();
+  // What the saves kept of the user's text goes with the user.
+  userFile_.Forget();
+  registryCopy_.Forget();
 }
 
 void CQLMSetting::Quit() {

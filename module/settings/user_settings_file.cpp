@@ -28,11 +28,49 @@ nvcommon::SettingsFileBinding UserFileBinding(std::string_view owner) {
   return {nvcommon::kUserSettingsFileRole, owner};
 }
 
+void WipeValues(SettingMap& entries) {
+  for (auto& [key, value] : entries) common::SecureWipe(value);
+  entries.clear();
+}
+
 }  // namespace
 
 UserSettingsFile::UserSettingsFile(common::FileSystem& fileSystem) : fileSystem_(fileSystem) {}
 
-UserSettingsFile::~UserSettingsFile() = default;
+UserSettingsFile::~UserSettingsFile() { Forget(); }
+
+void UserSettingsFile::Forget() {
+  if (knownEntries_) WipeValues(*knownEntries_);
+  knownEntries_.reset();
+  knownText_.Forget();
+  knownBytes_.clear();
+  knownOwner_.clear();
+  knownPath_.clear();
+}
+
+void UserSettingsFile::Know(const std::wstring& path, std::string_view owner, std::string bytes,
+                            std::string_view plain) {
+  if (knownEntries_) WipeValues(*knownEntries_);
+  knownEntries_.reset();
+  // The text's pad stays for the next text: only a growth draws more.
+  if (!knownText_.Keep(plain)) {
+    Forget();
+    return;
+  }
+  knownPath_ = path;
+  knownOwner_ = owner;
+  knownBytes_ = std::move(bytes);
+}
+
+void UserSettingsFile::KeepEntries(const std::wstring& path, SettingMap entries) {
+  if (knownEntries_) WipeValues(*knownEntries_);
+  knownEntries_.reset();
+  if (path == knownPath_ && !knownBytes_.empty()) {
+    knownEntries_ = std::move(entries);
+  } else {
+    WipeValues(entries);
+  }
+}
 
 nvcommon::SettingsFileCipher& UserSettingsFile::CipherFor(const UserSettingsKey& key) {
   if (!cipher_ || !cipherKey_ || cipherKey_->bytes != key.bytes ||
@@ -42,6 +80,7 @@ nvcommon::SettingsFileCipher& UserSettingsFile::CipherFor(const UserSettingsKey&
     cipher_ = std::make_unique<nvcommon::SettingsFileCipher>(fileKey);
     common::WipeMemory(fileKey.data(), fileKey.size());
     cipherKey_ = key;
+    Forget();
   }
   return *cipher_;
 }
@@ -53,9 +92,19 @@ common::Status UserSettingsFile::Read(const std::wstring& path, const UserSettin
   const std::string file = CStrConv::unicode_2_utf8(path);
   std::string bytes;
   if (common::Status read = fileSystem_.ReadFile(file, bytes); !read.ok()) return read;
+  nvcommon::SettingsFileCipher& cipher = CipherFor(key);
+  // The very bytes this object wrote or read last, for the same key and
+  // owner, hold the text and the entries it kept of them: they need
+  // neither opening nor parsing again.
+  if (knownEntries_ && knownPath_ == path && knownOwner_ == owner && knownBytes_ == bytes) {
+    entries.values = std::move(*knownEntries_);
+    knownEntries_.reset();
+    knownText_.Reveal(entries.text);
+    return common::Status::Ok();
+  }
   common::SecretBytes plain;
   const std::optional<nvcommon::SettingsFileForm> form =
-      CipherFor(key).Open(bytes, UserFileBinding(owner), plain);
+      cipher.Open(bytes, UserFileBinding(owner), plain);
   if (!form) return common::Status::Corruption(file + " does not authenticate");
   if (*form == nvcommon::SettingsFileForm::kFirstVersion &&
       (marked_ == path || fileSystem_.Exists(MigrationMarkFor(path)))) {
@@ -69,6 +118,11 @@ common::Status UserSettingsFile::Read(const std::wstring& path, const UserSettin
     return common::Status::Corruption(file + " holds no well-formed document");
   if (!IsSettingsDocument(doc)) return common::Status::Corruption("not a settings document");
   entries.values = EntriesOf(doc, kUserSection);
+  if (*form == nvcommon::SettingsFileForm::kBound) {
+    Know(path, owner, std::move(bytes), common::View(text));
+  } else {
+    Forget();
+  }
   entries.text = std::move(text);
   return common::Status::Ok();
 }
@@ -109,7 +163,13 @@ common::Status UserSettingsFile::Save(const std::wstring& path, const UserSettin
         swept_ == path ? common::LeftoverSweep::kSkip : common::LeftoverSweep::kSweep;
     status = common::WriteFileAtomically(fileSystem_, CStrConv::unicode_2_utf8(path), *sealed, 0600,
                                          sweep);
-    if (status.ok()) swept_ = path;
+    if (status.ok()) {
+      swept_ = path;
+      Know(path, owner, std::move(*sealed), document);
+    } else {
+      // What the file holds now is not known.
+      Forget();
+    }
   }
   if (!status.ok()) {
     LogSaveError(UserSettingsError::kFileNotWritten, status);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/status.h"
+#include "settings/masked_text.h"
 #include "settings/setting_map.h"
 #include "settings/user_settings_key.h"
 
@@ -51,12 +52,23 @@ class UserSettingsFile {
   // of a failure with its code.
   common::Status Save(const std::wstring& path, const UserSettingsKey& key, std::string_view owner,
                       std::string_view document);
+  // Tells the entries of `path` as last saved or read, for the next Read
+  // to give them back without parsing the file again while it holds the
+  // very bytes this object wrote or read last. They must be what a parse
+  // of that text gives.
+  void KeepEntries(const std::wstring& path, SettingMap entries);
+  // Wipes what is kept of the file (at logout).
+  void Forget();
 
  private:
   // The cipher of `key`, made once for every read and save under it.
   nvcommon::SettingsFileCipher& CipherFor(const UserSettingsKey& key);
   // Records beside `path` that the user's file is in this version's form.
   void MarkMigrated(const std::wstring& path);
+  // `path` holds `bytes` (this version's form, sealed for `owner`), the
+  // text `plain`, whose entries are not told yet.
+  void Know(const std::wstring& path, std::string_view owner, std::string bytes,
+            std::string_view plain);
 
   common::FileSystem& fileSystem_;
   std::optional<UserSettingsKey> cipherKey_;
@@ -65,4 +77,11 @@ class UserSettingsFile {
   // of what killed saves left.
   std::wstring marked_;
   std::wstring swept_;
+  // The file as last written or read: its bytes and their text, and its
+  // entries once told.
+  std::wstring knownPath_;
+  std::string knownOwner_;
+  std::string knownBytes_;
+  MaskedText knownText_;
+  std::optional<SettingMap> knownEntries_;
 };

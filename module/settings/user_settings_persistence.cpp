@@ -3,16 +3,53 @@
 // fallback. Both copies are written after the load at login and after every
 // accepted change.
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "common/entry_document.h"
 #include "common/file_lock.h"
 #include "common/secure_wipe.h"
 #include "common/str_conv.h"
+#include "nvcommon/product_configuration.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/setting_catalogue.h"
 #include "settings/cqlm_setting.h"
 #include "settings/settings_document.h"
 #include "settings/user_settings_error.h"
+
+namespace {
+
+// Turns `stored` into the entries of the document a save composes over it
+// (as ComposeMergedDocument merges them). False when some entry would not
+// read back as it is.
+bool BecomeSaved(SettingMap& stored, const SettingMap& settings, const ChangedKeys& changed) {
+  bool exact = true;
+  for (const auto& [key, value] : settings) {
+    auto found = stored.find(std::wstring_view(key));
+    if (found != stored.end() && !changed.contains(key)) continue;
+    exact = exact && !key.empty() && CommonFunc::ComesBackAsItIs(key) &&
+            CommonFunc::ComesBackAsItIs(value);
+    if (found != stored.end()) {
+      common::SecureWipe(found->second);
+      found->second = value;
+    } else {
+      stored.emplace(key, value);
+    }
+  }
+  if (stored.size() != settings.size()) {
+    std::vector<std::wstring> gone;
+    for (const auto& [key, value] : stored)
+      if (!settings.contains(key)) gone.push_back(key);
+    for (const std::wstring& key : gone) {
+      common::SecureWipe(stored.find(std::wstring_view(key))->second);
+      stored.erase(key);
+    }
+  }
+  return exact;
+}
+
+}  // namespace
 
 void CQLMSetting::ResetUserSettings() {
   userKey_.reset();
@@ -101,8 +138,7 @@ common::Status CQLMSetting::SaveUserSettings() {
   return SaveUserSettingsOver(*key, stored, base);
 }
 
-common::Status CQLMSetting::SaveUserSettingsOver(const UserSettingsKey& key,
-                                                 const StoredEntries& stored,
+common::Status CQLMSetting::SaveUserSettingsOver(const UserSettingsKey& key, StoredEntries& stored,
                                                  common::Status saved) {
   // Both copies hold the same text, composed once per save. It is a new
   // document, so that what no longer belongs to the user's settings
@@ -118,6 +154,10 @@ common::Status CQLMSetting::SaveUserSettingsOver(const UserSettingsKey& key,
   if (saved.ok()) {
     saved = fileCurrent ? common::Status::Ok() : SaveUserFile(key, common::View(document));
     if (saved.ok()) {
+      // The next save then merges over these without parsing the file,
+      // while it holds what was written here.
+      if (BecomeSaved(stored.values, userSettings_, userChanged_))
+        userFile_.KeepEntries(userFilePath_, std::move(stored.values));
       userChanged_.clear();
       if (fileCurrent) QLMFunction::WriteLog(1, L"Save user setting succeed 1");
       QLMFunction::WriteLog(1, L"Save user setting to file succeed");
@@ -166,13 +206,15 @@ std::optional<std::string> CQLMSetting::BuildUserRegistryPath() {
   std::wstring uid;
   if (core() == nullptr || !QLMFunction::QueryMyUID(core(), uid)) return std::nullopt;
   const std::string shortUid = CStrConv::unicode_2_utf8(QLMFunction::GetShortUID(uid));
+  // One read of the product configuration answers the edition and the
+  // corporate id alike.
+  const nvcommon::ProductConfiguration configuration = nvcommon::ProductConfiguration::Read();
   std::string suffix;
-  std::wstring corporateId;
-  if (QLMFunction::IsStandalone() && QLMFunction::GetNVSetting(L"CorpId", corporateId) &&
-      !corporateId.empty()) {
-    suffix = "_" + CStrConv::unicode_2_utf8(corporateId);
+  if (configuration.IsStandalone()) {
+    const std::optional<std::wstring> corporateId = configuration.Value(L"CorpId");
+    if (corporateId && !corporateId->empty()) suffix = "_" + CStrConv::unicode_2_utf8(*corporateId);
   }
-  return FormatUserRegistryPath(QLMFunction::QueryQLMMode(), suffix, shortUid);
+  return FormatUserRegistryPath(configuration.EditionMode(), suffix, shortUid);
 }
 
 std::optional<UserSettingsError> CQLMSetting::RegistryCopyRefusal() const {

@@ -1,5 +1,9 @@
 #include "common/entry_document.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -22,71 +26,136 @@ void AppendCharacterReference(common::SecretBytes& text, unsigned char c) {
 }
 
 // What the printer escapes in text content, and a CR, which CMarkup writes
-// as a reference so that no reader turns a CR LF into LF.
-void AppendEscapedText(common::SecretBytes& text, std::string_view utf8) {
-  for (char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '&') {
-      Append(text, "&amp;");
-    } else if (c == '<') {
-      Append(text, "&lt;");
-    } else if (c == '>') {
-      Append(text, "&gt;");
-    } else if (byte < 0x20 && c != '\t' && c != '\n') {
-      AppendCharacterReference(text, byte);
-    } else {
-      text.push_back(c);
-    }
+// as a reference so that no reader turns a CR LF into LF. An attribute
+// escapes every control character and the quote instead of '>'.
+enum class Place { kText, kAttribute };
+
+// Without a branch per character, so that a block of them is told at once.
+template <Place kPlace>
+bool IsWrittenAsItIs(wchar_t c) {
+  const bool printable = (c >= 0x20) & (c < 0x80) & (c != '&') & (c != '<');
+  if constexpr (kPlace == Place::kText) {
+    return (printable & (c != '>')) | (c == '\t') | (c == '\n');
+  } else {
+    return printable & (c != '"');
   }
 }
 
-void AppendEscapedAttribute(common::SecretBytes& text, std::string_view utf8) {
-  for (char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '&') {
-      Append(text, "&amp;");
-    } else if (c == '<') {
-      Append(text, "&lt;");
-    } else if (c == '"') {
-      Append(text, "&quot;");
-    } else if (byte < 0x20) {
-      AppendCharacterReference(text, byte);
-    } else {
-      text.push_back(c);
-    }
+// Four characters side by side (the width every x86-64 has), compared and
+// narrowed at once; a block is four of them.
+constexpr std::size_t kLanes = 4;
+constexpr std::size_t kScanBlock = 4 * kLanes;
+using Lanes = std::int32_t __attribute__((vector_size(kLanes * sizeof(std::int32_t))));
+using LaneBytes = char __attribute__((vector_size(kLanes)));
+static_assert(sizeof(wchar_t) == sizeof(std::int32_t));
+
+template <Place kPlace>
+Lanes PlainLanes(const wchar_t* at) {
+  Lanes c;
+  std::memcpy(&c, at, sizeof c);
+  const Lanes plain = (c >= 0x20) & (c < 0x80) & (c != '&') & (c != '<');
+  if constexpr (kPlace == Place::kText) {
+    return (plain & (c != '>')) | (c == '\t') | (c == '\n');
+  } else {
+    return plain & (c != '"');
   }
 }
 
-// The UTF-8 form of `wide` into `scratch`, up to its first NUL: what the
-// document keeps of a text with a NUL in it.
-std::string_view Utf8UpToNul(std::wstring_view wide, common::SecretBytes& scratch) {
-  scratch.clear();
-  scratch.reserve(wide.size());
-  common::AppendUtf8(wide, scratch);
-  const std::string_view whole(scratch.data(), scratch.size());
-  return whole.substr(0, whole.find('\0'));
+template <Place kPlace>
+bool BlockIsWrittenAsItIs(const wchar_t* at) {
+  const Lanes plain = PlainLanes<kPlace>(at) & PlainLanes<kPlace>(at + kLanes) &
+                      PlainLanes<kPlace>(at + 2 * kLanes) & PlainLanes<kPlace>(at + 3 * kLanes);
+  return (plain[0] & plain[1] & plain[2] & plain[3]) != 0;
+}
+
+// ASCII characters as their bytes.
+void AppendNarrowed(common::SecretBytes& text, const wchar_t* from, std::size_t count) {
+  const std::size_t start = text.size();
+  text.resize(start + count);
+  char* out = text.data() + start;
+  std::size_t i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    Lanes c;
+    std::memcpy(&c, from + i, sizeof c);
+    const LaneBytes bytes = __builtin_convertvector(c, LaneBytes);
+    std::memcpy(out + i, &bytes, kLanes);
+  }
+  for (; i < count; ++i) out[i] = static_cast<char>(from[i]);
+}
+
+template <Place kPlace>
+void AppendEscapedCharacter(common::SecretBytes& text, wchar_t c) {
+  if (c == '&') {
+    Append(text, "&amp;");
+  } else if (c == '<') {
+    Append(text, "&lt;");
+  } else if (kPlace == Place::kText && c == '>') {
+    Append(text, "&gt;");
+  } else if (kPlace == Place::kAttribute && c == '"') {
+    Append(text, "&quot;");
+  } else if (c >= 0 && c < 0x20) {
+    AppendCharacterReference(text, static_cast<unsigned char>(c));
+  } else {
+    common::AppendUtf8(std::wstring_view(&c, 1), text);
+  }
+}
+
+// The UTF-8 form of `wide` up to its first NUL (what the document keeps of
+// a text with a NUL in it), escaped for its place. Runs of ASCII that need
+// no escape are copied whole.
+template <Place kPlace>
+void AppendEscaped(common::SecretBytes& text, std::wstring_view wide) {
+  const wchar_t* at = wide.data();
+  const wchar_t* const end = at + wide.size();
+  while (at != end) {
+    const wchar_t* const run = at;
+    while (static_cast<std::size_t>(end - at) >= kScanBlock && BlockIsWrittenAsItIs<kPlace>(at))
+      at += kScanBlock;
+    while (at != end && IsWrittenAsItIs<kPlace>(*at)) ++at;
+    AppendNarrowed(text, run, static_cast<std::size_t>(at - run));
+    if (at == end || *at == L'\0') return;
+    AppendEscapedCharacter<kPlace>(text, *at++);
+  }
 }
 
 }  // namespace
+
+bool ComesBackAsItIs(std::wstring_view text) {
+  return std::all_of(text.begin(), text.end(), [](wchar_t c) {
+    const auto code = static_cast<char32_t>(c);
+    return code != 0 && (code < 0xD800 || code > 0xDFFF) && code <= 0x10FFFF;
+  });
+}
 
 common::Status ComposeEntryDocument(const char* section, std::span<const EntryText> entries,
                                     common::SecretBytes& text) {
   text.clear();
   // A key met again sets the entry of its first place, as SetEntries does.
+  // Keys are told apart by their UTF-8 form; for keys of proper Unicode
+  // without a NUL that is the wide form's, which needs no conversion.
   std::vector<const EntryText*> order;
   order.reserve(entries.size());
-  std::unordered_map<std::string, std::size_t> placeOf;
   std::vector<const std::wstring*> valueAt;
   valueAt.reserve(entries.size());
-  for (const EntryText& entry : entries) {
-    std::string name = CStrConv::unicode_2_utf8(*entry.first);
-    if (name.empty()) continue;
-    auto [place, added] = placeOf.try_emplace(std::move(name), order.size());
+  auto place = [&](auto& placeOf, auto name, const EntryText& entry) {
+    auto [found, added] = placeOf.try_emplace(std::move(name), order.size());
     if (added) {
       order.push_back(&entry);
       valueAt.push_back(entry.second);
     } else {
-      valueAt[place->second] = entry.second;
+      valueAt[found->second] = entry.second;
+    }
+  };
+  if (std::all_of(entries.begin(), entries.end(),
+                  [](const EntryText& entry) { return ComesBackAsItIs(*entry.first); })) {
+    std::unordered_map<std::wstring_view, std::size_t> placeOf;
+    for (const EntryText& entry : entries)
+      if (!entry.first->empty()) place(placeOf, std::wstring_view(*entry.first), entry);
+  } else {
+    std::unordered_map<std::string, std::size_t> placeOf;
+    for (const EntryText& entry : entries) {
+      std::string name = CStrConv::unicode_2_utf8(*entry.first);
+      if (!name.empty()) place(placeOf, std::move(name), entry);
     }
   }
 
@@ -103,17 +172,16 @@ common::Status ComposeEntryDocument(const char* section, std::span<const EntryTe
     return common::Status::Ok();
   }
   Append(text, ">\n");
-  common::SecretBytes scratch;
   for (std::size_t i = 0; i < order.size(); ++i) {
     Append(text, "    <Entry name=\"");
-    AppendEscapedAttribute(text, Utf8UpToNul(*order[i]->first, scratch));
+    AppendEscaped<Place::kAttribute>(text, *order[i]->first);
     Append(text, "\"");
     if (valueAt[i]->empty()) {
       Append(text, "/>\n");
       continue;
     }
     Append(text, ">");
-    AppendEscapedText(text, Utf8UpToNul(*valueAt[i], scratch));
+    AppendEscaped<Place::kText>(text, *valueAt[i]);
     Append(text, "</Entry>\n");
     if (text.size() > common::kMaxReadableFileSize) {
       text.clear();

@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "common/common_func.h"
 #include "common/secure_wipe.h"
@@ -19,6 +20,12 @@ namespace CommonFunc {
 // entry and takes the later value; empty keys are left out. Fails, with
 // `text` empty, when the document would be larger than any file the product
 // reads back.
+// Whether a key or value is read back from the document as it was given:
+// one the composer cuts (at a NUL) or repairs (a lone surrogate, a code
+// beyond Unicode) is not. Keys of such texts are also the only ones whose
+// UTF-8 forms can coincide.
+bool ComesBackAsItIs(std::wstring_view text);
+
 common::Status ComposeEntryDocument(const char* section, std::span<const EntryText> entries,
                                     common::SecretBytes& text);
 

@@ -1,18 +1,11 @@
 // The edition and the run-time states the installation and the host decide.
-#include <optional>
-#include <string>
-
-#include "nvcommon/c_integer.h"
 #include "nvcommon/product_configuration.h"
 #include "nvcommon/qlm_function.h"
 #include "os/environment.h"
 
 namespace QLMFunction {
 
-int GetQLMMode() {
-  std::optional<std::wstring> mode = nvcommon::ProductConfigurationValue(L"QLMMode");
-  return mode ? nvcommon::ParseCInteger(*mode) : 0;
-}
+int GetQLMMode() { return nvcommon::ProductConfiguration::Read().EditionMode(); }
 
 int QueryQLMMode(int* value) {
   const int mode = GetQLMMode();
@@ -20,7 +13,7 @@ int QueryQLMMode(int* value) {
   return mode;
 }
 
-bool IsStandalone() { return nvcommon::ProductConfigurationValue(L"Standalone") == L"1"; }
+bool IsStandalone() { return nvcommon::ProductConfiguration::Read().IsStandalone(); }
 
 bool IsAboveVista() { return false; }
 

@@ -40,6 +40,20 @@ std::wstring EveryControlCharacter() {
   return text + L"\x7F";
 }
 
+// Plain runs are taken a block at a time: what ends a run lands at every
+// place of a block, in keys and in values.
+Entries RunsEndingEverywhere() {
+  Entries entries;
+  const std::wstring enders[] = {
+      L"&", L"<", L">", L"\"", L"\t", L"\r", L"\x01", L"\u00e9", std::wstring(L"\0z", 2)};
+  for (std::size_t run = 0; run <= 40; ++run) {
+    const std::wstring& ender = enders[run % std::size(enders)];
+    entries.emplace_back(L"K" + std::wstring(run, L'k') + ender + L"tail",
+                         std::wstring(run, L'v') + ender + std::wstring(run % 19, L'w'));
+  }
+  return entries;
+}
+
 TEST(EntryDocumentTest, ComposedTextIsWhatTheDocumentPrints) {
   const struct {
     const char* name;
@@ -61,6 +75,7 @@ TEST(EntryDocumentTest, ComposedTextIsWhatTheDocumentPrints) {
         {L"KSOnlyNul", std::wstring(L"\0tail", 5)}}},
       {"empty key", {{L"", L"dropped"}, {L"KSKept", L"1"}}},
       {"key met again", {{L"KSA", L"first"}, {L"KSB", L"b"}, {L"KSA", L"second"}}},
+      {"runs ending at every place of a block", RunsEndingEverywhere()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,15 +2,19 @@
 // registry hive in temporary folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/common_func.h"
 #include "common/markup.h"
 #include "nvcommon/qlm_function.h"
 #include "nvcommon/settings_file_cipher.h"
 #include "os/registry.h"
+#include "settings/settings_document.h"
 #include "settings/user_registry_copy.h"
+#include "settings/user_settings_file.h"
 #include "settings/user_settings_key.h"
 #include "store_fixture.h"
 #include "support/fault_file_system.h"
@@ -54,6 +58,26 @@ class UserPersistenceTest : public StoreTest {
     return value;
   }
   bool RegistryIsEmpty() const { return fs::is_empty(env.registryDir()); }
+  // The deciphered text of the user's file.
+  std::string FileText() {
+    common::SecretBytes plain;
+    EXPECT_TRUE(nvcommon::OpenSettingsDocument(qlm_test::ReadFileText(UserFile()), FileKey(),
+                                               {nvcommon::kUserSettingsFileRole, "501"}, plain));
+    return std::string(plain.begin(), plain.end());
+  }
+  // Seals `text` as the user's file anew, as another process's save would.
+  void SealFileText(const std::string& text) {
+    std::optional<std::string> sealed =
+        nvcommon::SealSettingsDocument(text, FileKey(), {nvcommon::kUserSettingsFileRole, "501"});
+    ASSERT_TRUE(sealed.has_value());
+    qlm_test::WriteFileText(UserFile(), *sealed);
+  }
+  static nvcommon::AesKey FileKey() {
+    std::optional<UserSettingsKey> key = DeriveUserSettingsKey();
+    nvcommon::AesKey fileKey{};
+    if (key) std::copy_n(key->bytes.begin(), fileKey.size(), fileKey.begin());
+    return fileKey;
+  }
   // The contents of every "Setting.ncfg.corrupt-*" beside the user's file.
   std::vector<std::string> AsideFiles() const {
     std::vector<std::string> contents;
@@ -341,6 +365,99 @@ TEST_F(UserPersistenceTest, LoginReadsTheUserFileOnce) {
   EXPECT_EQ(FileEntry(L"KSLastSendFile"), L"/tmp/a");
 }
 
+// Saves that take the file's entries from what they wrote last write the
+// same bytes as saves that parse the file each time: run once as it is,
+// and once with the file sealed anew after every save (its bytes then
+// differ from the written ones, so each save parses it), the steps leave
+// the same texts behind.
+TEST_F(UserPersistenceTest, SavesOverTheirOwnTextWriteWhatParsingTheFileGives) {
+  struct Step {
+    const wchar_t* key;
+    std::wstring value;
+    // A key this process leaves alone, which another process sets before the step.
+    const char* otherEntry;
+  };
+  const std::vector<Step> steps = {
+      {L"KSAutoReplyContent", L"   ", nullptr},
+      {L"KSLastSendFile", L"\t", nullptr},
+      {L"KSAutoReplyContent", L"one\r\ntwo\rthree\n", "KSAllowVisit"},
+      {L"KSLastSendFile", L"a&b <c> \"d\" 'e' ]]>", nullptr},
+      {L"KSAutoReplyContent", L"\u00dcnal \u7231 \U0001F600", nullptr},
+      {L"KSLastSendFile", std::wstring(20000, L'7'), nullptr},
+      {L"KSLastSendFile", L"", nullptr},
+  };
+  auto run = [&](bool sealAnew) {
+    std::vector<std::string> texts;
+    Login();
+    for (const Step& step : steps) {
+      if (step.otherEntry != nullptr) {
+        std::string text = FileText();
+        const std::size_t entry = text.find("<Entry name=\"" + std::string(step.otherEntry) + "\"");
+        EXPECT_NE(entry, std::string::npos);
+        const std::size_t end = text.find('\n', entry);
+        text.replace(entry, end - entry,
+                     "<Entry name=\"" + std::string(step.otherEntry) + "\">other</Entry>");
+        SealFileText(text);
+      }
+      EXPECT_EQ(store().SetUserConfig(step.key, step.value.c_str(), 0), 0);
+      texts.push_back(FileText());
+      EXPECT_EQ(RegistryValue(), EncipherToHex(texts.back(), *DeriveUserSettingsKey()));
+      if (sealAnew) SealFileText(texts.back());
+    }
+    Logout();
+    return texts;
+  };
+  const std::vector<std::string> kept = run(false);
+  DropStore();
+  fs::remove(UserFile());
+  fs::remove_all(env.registryDir());
+  MakeStore();
+  const std::vector<std::string> parsed = run(true);
+  ASSERT_EQ(kept.size(), parsed.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], parsed[i]) << "step " << i;
+  EXPECT_NE(kept[3].find("other"), std::string::npos) << "the other process's change is kept";
+}
+
+// What the file object keeps of its last save serves only while the file
+// holds the bytes it wrote: another writer's text, of the same length or
+// not, is read.
+TEST_F(UserPersistenceTest, KeptEntriesServeOnlyTheBytesWritten) {
+  const std::wstring path = (env.dataDir() / "kept.ncfg").wstring();
+  const std::optional<UserSettingsKey> key = DeriveUserSettingsKey();
+  ASSERT_TRUE(key.has_value());
+  auto document = [](const std::wstring& value) {
+    SettingMap settings;
+    settings.emplace(L"KSLastSendFile", value);
+    common::SecretBytes text;
+    EXPECT_TRUE(ComposeMergedDocument(L"User", settings, {}, {}, text).ok());
+    return text;
+  };
+  UserSettingsFile mine(common::RealFileSystem());
+  UserSettingsFile other(common::RealFileSystem());
+  auto save = [&](UserSettingsFile& file, const std::wstring& value) {
+    ASSERT_TRUE(file.Save(path, *key, "501", common::View(document(value))).ok());
+    SettingMap entries;
+    entries.emplace(L"KSLastSendFile", value);
+    file.KeepEntries(path, std::move(entries));
+  };
+  auto read = [&](UserSettingsFile& file) {
+    StoredEntries stored;
+    EXPECT_TRUE(file.Read(path, *key, "501", stored).ok());
+    EXPECT_EQ(common::View(stored.text), common::View(document(stored.values[L"KSLastSendFile"])));
+    return stored.values[L"KSLastSendFile"];
+  };
+  save(mine, L"proxy-a");
+  EXPECT_EQ(read(mine), L"proxy-a");
+  save(other, L"proxy-b");
+  EXPECT_EQ(read(mine), L"proxy-b") << "same length, another writer";
+  save(mine, L"proxy-a");
+  save(other, L"a longer value");
+  EXPECT_EQ(read(mine), L"a longer value");
+  save(mine, L"kept");
+  mine.Forget();
+  EXPECT_EQ(read(mine), L"kept") << "parsed again after the kept entries were wiped";
+}
+
 TEST_F(UserPersistenceTest, PendingValuesWaitForTheNextLogin) {
   Login();
   store().PutUserConfig(L"KSExtSyncSettings", L"1", 0);
@@ -374,6 +491,17 @@ TEST_F(UserPersistenceTest, PasswordValuesNeverReachTheLog) {
   EXPECT_TRUE(Logged("Load user setting from reg KSUnlockPassword : \n"));
   EXPECT_TRUE(Logged("Load user setting from file KSAllowVisit : 0"));
   EXPECT_EQ(User(L"KSVisitPassword"), L"S3cretVisit");
+}
+
+// The product configuration is read at each save: an installation that
+// changes its edition under a running client gets the new key at once.
+TEST_F(UserPersistenceTest, EditedProductConfigurationTakesEffectAtTheNextSave) {
+  Login();
+  store().SetUserConfig(L"KSAllowVisit", L"0", 0);
+  EXPECT_TRUE(DefaultRegistryValue().has_value());
+  WriteProductConfig("QLMMode=21\nStandalone=1\nCorpId=C01\n");
+  store().SetUserConfig(L"KSAllowVisit", L"1", 0);
+  EXPECT_TRUE(StoreTest::RegistryValue("Software\\RY\\Mini_C01\\usr\\501").has_value());
 }
 
 struct PathCase {
@@ -477,6 +605,43 @@ TEST(UserRegistryCipherTest, RoundTripsEveryLengthInWholeBlocks) {
     ASSERT_TRUE(deciphered.has_value());
     EXPECT_EQ(common::View(*deciphered), plain);
   }
+}
+
+// Each edit is encoded from the one before it, only its changed blocks
+// enciphered anew; the text must be the whole enciphering's.
+TEST(UserRegistryCipherTest, KeptTextEncodesAsAWholeEnciphering) {
+  std::optional<UserSettingsKey> key = DeriveUserSettingsKey();
+  ASSERT_TRUE(key.has_value());
+  const std::string base = "<Settings><User><Entry name=\"KSNick\">Alice</Entry></User></Settings>";
+  std::string last_block_changed = base;
+  last_block_changed.back() = '!';
+  const struct {
+    const char* name;
+    std::string plain;
+  } edits[] = {
+      {"first", base},
+      {"same text", base},
+      {"first block changed", "X" + base.substr(1)},
+      {"last block changed", last_block_changed},
+      {"same length, middle changed", std::string(base).replace(40, 5, "Bobby")},
+      {"grown by a byte", base + "x"},
+      {"grown by blocks", base + std::string(100, 'y')},
+      {"shrunk within the last block", base.substr(0, base.size() - 1)},
+      {"shrunk by blocks", base.substr(0, 17)},
+      {"empty", ""},
+      {"after empty", base},
+      {"whole blocks", std::string(64, 'z')},
+  };
+  UserRegistryEncoder encoder;
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    EXPECT_EQ(encoder.Encode(edit.plain, *key), EncipherToHex(edit.plain, *key));
+  }
+  UserSettingsKey other = *key;
+  other.bytes[0] ^= 0xFF;
+  EXPECT_EQ(encoder.Encode(base, other), EncipherToHex(base, other)) << "another key";
+  encoder.Forget();
+  EXPECT_EQ(encoder.Encode(base, *key), EncipherToHex(base, *key)) << "after forgetting";
 }
 
 TEST(UserRegistryCipherTest, OtherKeyDoesNotGiveThePlainTextBack) {

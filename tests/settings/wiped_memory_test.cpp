@@ -8,6 +8,8 @@
 #include <string>
 
 #include "nvcommon/setting_reader.h"
+#include "settings/user_settings_file.h"
+#include "settings/user_settings_key.h"
 #include "store_fixture.h"
 #include "support/process_memory.h"
 #include "support/released_memory.h"
@@ -51,6 +53,45 @@ TEST_F(WipedMemoryTest, DocumentsOfSavesAndLoadsAreWipedBeforeRelease) {
   }
   EXPECT_FALSE(qlm_test::WritableMemoryHolds(document));
   EXPECT_EQ(User(L"KSUnlockPassword"), kPassword);
+}
+
+// What a save keeps for the next one (the entries it wrote) is wiped when
+// it goes: at logout, when the next save replaces it, and at shutdown.
+TEST_F(WipedMemoryTest, WhatSavesKeepIsWipedWhenItGoes) {
+  const std::vector<unsigned char> wide = qlm_test::MaskedWide(kPassword);
+  Login();
+  store().SetUserConfig(L"KSUnlockPassword", kPassword.c_str(), 0);
+  {
+    qlm_test::ReleasedMemoryWatch watch(wide);
+    Logout();
+    EXPECT_EQ(watch.releasesHoldingTheSecret(), 0) << "the logout";
+  }
+  const std::optional<UserSettingsKey> key = DeriveUserSettingsKey();
+  ASSERT_TRUE(key.has_value());
+  const std::wstring path = (env.dataDir() / "kept.ncfg").wstring();
+  auto entries = [] {
+    SettingMap kept;
+    kept.emplace(L"KSUnlockPassword", kPassword);
+    return kept;
+  };
+  {
+    UserSettingsFile file(common::RealFileSystem());
+    ASSERT_TRUE(file.Save(path, *key, "501", "<Settings/>").ok());
+    file.KeepEntries(path, entries());
+    qlm_test::ReleasedMemoryWatch watch(wide);
+    file.KeepEntries(path, entries());
+    EXPECT_EQ(watch.releasesHoldingTheSecret(), 0) << "the next save's";
+    ASSERT_TRUE(file.Save(path, *key, "501", "<Settings/>").ok());
+    file.KeepEntries(path, entries());
+    EXPECT_EQ(watch.releasesHoldingTheSecret(), 0) << "a save's";
+  }
+  qlm_test::ReleasedMemoryWatch watch(wide);
+  {
+    UserSettingsFile file(common::RealFileSystem());
+    ASSERT_TRUE(file.Save(path, *key, "501", "<Settings/>").ok());
+    file.KeepEntries(path, entries());
+  }
+  EXPECT_EQ(watch.releasesHoldingTheSecret(), 0) << "the shutdown";
 }
 
 TEST_F(WipedMemoryTest, ReaderWipesItsBufferOfAPassword) {

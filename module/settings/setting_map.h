@@ -1,6 +1,8 @@
 // The store's maps: wide key to wide value, compared exactly. A key of the
 // catalogue has a place of its own, found through the catalogue's perfect
 // hash; only other keys (foreign entries, scratch values) go to a hash map.
+// The places (about 8 KB) are made when the first catalogue key comes: a
+// store's maps that stay empty cost nothing at start-up.
 // The interface is the part of std::unordered_map that the store uses;
 // iteration gives the catalogue's keys in catalogue order, then the others.
 #pragma once
@@ -9,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -53,7 +56,7 @@ class SettingMap {
     Iterator(const Iterator<kOther>& from)  // NOLINT: converts as the standard's do
         : map_(from.map_), place_(from.place_), other_(from.other_) {}
 
-    reference operator*() const { return place_ < kPlaces ? *map_->places_[place_] : *other_; }
+    reference operator*() const { return place_ < kPlaces ? *(*map_->places_)[place_] : *other_; }
     pointer operator->() const { return &**this; }
     Iterator& operator++() {
       if (place_ < kPlaces) {
@@ -78,7 +81,8 @@ class SettingMap {
     friend class Iterator;
     static constexpr std::size_t kPlaces = nvcommon::kCatalogueKeyCount;
     void SkipEmptyPlaces() {
-      while (place_ < kPlaces && !map_->places_[place_]) ++place_;
+      if (place_ < kPlaces && !map_->places_) place_ = kPlaces;
+      while (place_ < kPlaces && !(*map_->places_)[place_]) ++place_;
     }
 
     Map* map_ = nullptr;
@@ -95,15 +99,23 @@ class SettingMap {
   using const_iterator = Iterator<true>;
 
   SettingMap() = default;
-  SettingMap(const SettingMap&) = default;
+  SettingMap(const SettingMap& from)
+      : places_(from.placed_ > 0 ? std::make_unique<Places>(*from.places_) : nullptr),
+        placed_(from.placed_),
+        others_(from.others_) {}
   SettingMap(SettingMap&& from) noexcept : SettingMap() { *this = std::move(from); }
   // By hand: a place's key is const, so its pair cannot be assigned, only
   // made again. A map moved from is left empty, as a hash map is.
   SettingMap& operator=(const SettingMap& from) {
     if (this == &from) return *this;
-    for (std::size_t i = 0; i < kPlaces; ++i) {
-      places_[i].reset();
-      if (from.places_[i]) places_[i].emplace(*from.places_[i]);
+    if (placed_ > 0) {
+      for (auto& place : *places_) place.reset();
+    }
+    if (from.placed_ > 0) {
+      Places& places = OwnPlaces();
+      for (std::size_t i = 0; i < kPlaces; ++i) {
+        if ((*from.places_)[i]) places[i].emplace(*(*from.places_)[i]);
+      }
     }
     placed_ = from.placed_;
     others_ = from.others_;
@@ -111,13 +123,10 @@ class SettingMap {
   }
   SettingMap& operator=(SettingMap&& from) noexcept {
     if (this == &from) return *this;
-    for (std::size_t i = 0; i < kPlaces; ++i) {
-      places_[i].reset();
-      if (from.places_[i]) places_[i].emplace(std::move(*from.places_[i]));
-    }
-    placed_ = from.placed_;
+    places_ = std::move(from.places_);
+    placed_ = std::exchange(from.placed_, 0);
     others_ = std::move(from.others_);
-    from.clear();
+    from.others_.clear();
     return *this;
   }
 
@@ -130,10 +139,13 @@ class SettingMap {
 
   size_type size() const { return placed_ + others_.size(); }
   bool empty() const { return size() == 0; }
-  void reserve(size_type) {}  // the catalogue's keys have their places already
+  void reserve(size_type) {}  // a catalogue key's place needs no room made
 
+  // Keeps the places made: a map cleared is usually filled again.
   void clear() {
-    for (auto& place : places_) place.reset();
+    if (placed_ > 0) {
+      for (auto& place : *places_) place.reset();
+    }
     placed_ = 0;
     others_.clear();
   }
@@ -174,8 +186,8 @@ class SettingMap {
       others_.erase(found);
       return 1;
     }
-    if (!places_[position]) return 0;
-    places_[position].reset();
+    if (!places_ || !(*places_)[position]) return 0;
+    (*places_)[position].reset();
     --placed_;
     return 1;
   }
@@ -185,7 +197,7 @@ class SettingMap {
 
   iterator Find(std::wstring_view key, int position) {
     if (position >= 0) {
-      if (!places_[position]) return end();
+      if (!places_ || !(*places_)[position]) return end();
       return {this, static_cast<std::size_t>(position), others_.end()};
     }
     return {this, kPlaces, others_.find(key)};
@@ -205,7 +217,7 @@ class SettingMap {
           others_.emplace(std::wstring(std::forward<Key>(key)), std::forward<Value>(value)).first;
       return {iterator(this, kPlaces, found), true};
     }
-    auto& place = places_[position];
+    auto& place = OwnPlaces()[position];
     const bool added = !place;
     if (added) {
       place.emplace(std::wstring(std::forward<Key>(key)), std::forward<Value>(value));
@@ -216,7 +228,12 @@ class SettingMap {
     return {iterator(this, static_cast<std::size_t>(position), others_.end()), added};
   }
 
-  Places places_;
+  Places& OwnPlaces() {
+    if (!places_) places_ = std::make_unique<Places>();
+    return *places_;
+  }
+
+  std::unique_ptr<Places> places_;  // null until the first catalogue key
   size_type placed_ = 0;
   Others others_;
 };

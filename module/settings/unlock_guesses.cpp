@@ -1,7 +1,8 @@
 #include "settings/unlock_guesses.h"
 
 #include <algorithm>
-#include <sstream>
+#include <charconv>
+#include <string_view>
 
 #include "common/file_system.h"
 #include "common/str_conv.h"
@@ -12,6 +13,53 @@ namespace {
 constexpr int kFreeTries = 5;
 constexpr std::chrono::milliseconds kFirstDelay{1000};
 constexpr std::chrono::milliseconds kLongestDelay{30000};
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Reads the text's records ("name wrong lastWrongMs", fields apart by
+// blanks) one by one.
+class RecordReader {
+ public:
+  explicit RecordReader(std::string_view text) : rest_(text) {}
+
+  bool AtEnd() {
+    SkipBlanks();
+    return rest_.empty();
+  }
+  bool Next(std::string_view& name, int& wrong, std::int64_t& lastWrongMs) {
+    return Word(name) && Decimal(wrong) && Decimal(lastWrongMs);
+  }
+
+ private:
+  void SkipBlanks() {
+    while (!rest_.empty() && IsBlank(rest_.front())) rest_.remove_prefix(1);
+  }
+  bool Word(std::string_view& word) {
+    SkipBlanks();
+    std::size_t length = 0;
+    while (length < rest_.size() && !IsBlank(rest_[length])) ++length;
+    word = rest_.substr(0, length);
+    rest_.remove_prefix(length);
+    return length > 0;
+  }
+  // Digits, a sign before them or not; out of range fails.
+  template <typename Integer>
+  bool Decimal(Integer& number) {
+    SkipBlanks();
+    if (rest_.starts_with('+')) {
+      rest_.remove_prefix(1);
+      if (rest_.empty() || rest_.front() < '0' || rest_.front() > '9') return false;
+    }
+    const auto [end, error] = std::from_chars(rest_.data(), rest_.data() + rest_.size(), number);
+    if (error != std::errc()) return false;
+    rest_.remove_prefix(static_cast<std::size_t>(end - rest_.data()));
+    return true;
+  }
+
+  std::string_view rest_;
+};
 
 }  // namespace
 
@@ -40,16 +88,19 @@ UnlockGuesses::Records UnlockGuesses::Read(const std::string& path) {
   const common::Status read = fileSystem_.ReadFile(path, bytes);
   if (read.code() == common::StatusCode::kNotFound) return {};
   Records records;
-  std::istringstream lines(bytes);
-  std::string name;
+  RecordReader reader(bytes);
+  std::string_view name;
   Record record;
   int seen = 0;
-  while (read.ok() && lines >> name >> record.wrong >> record.lastWrongMs) {
+  bool whole = read.ok();
+  while (whole && !reader.AtEnd()) {
+    whole = reader.Next(name, record.wrong, record.lastWrongMs);
+    if (!whole) break;
     if (name == "unlock") records.unlock = record;
     if (name == "settings") records.settings = record;
     ++seen;
   }
-  if (read.ok() && seen == 2 && (lines.eof() || (lines >> std::ws).eof())) return records;
+  if (whole && seen == 2) return records;
   QLMFunction::WriteLogFormat(L"UnlockGuesses cannot be read; counted as %d wrong tries",
                               kFreeTries);
   const Record damaged{kFreeTries, NowMs()};
@@ -61,10 +112,11 @@ void UnlockGuesses::Write(const std::string& path, const Records& records) {
     inMemory_ = records;
     return;
   }
-  std::ostringstream text;
-  text << "unlock " << records.unlock.wrong << ' ' << records.unlock.lastWrongMs << '\n'
-       << "settings " << records.settings.wrong << ' ' << records.settings.lastWrongMs << '\n';
-  const common::Status written = common::WriteFileAtomically(fileSystem_, path, text.str());
+  const std::string text = "unlock " + std::to_string(records.unlock.wrong) + ' ' +
+                           std::to_string(records.unlock.lastWrongMs) + '\n' + "settings " +
+                           std::to_string(records.settings.wrong) + ' ' +
+                           std::to_string(records.settings.lastWrongMs) + '\n';
+  const common::Status written = common::WriteFileAtomically(fileSystem_, path, text);
   if (!written.ok())
     QLMFunction::WriteLogFormat(L"UnlockGuesses not saved: %s", written.ToString());
 }

@@ -1,7 +1,6 @@
 #include "settings/unreadable_file.h"
 
 #include <ctime>
-#include <filesystem>
 
 #include "common/file_system.h"
 #include "common/str_conv.h"
@@ -23,7 +22,7 @@ std::string TimestampNow() {
 
 bool MoveUnreadableFileAside(common::FileSystem& fs, const std::wstring& path) {
   const std::string from = CStrConv::unicode_2_utf8(path);
-  const std::wstring name = std::filesystem::path(path).filename().wstring();
+  const std::wstring name = path.substr(path.rfind(L'/') + 1);
   const std::string base = from + ".corrupt-" + TimestampNow();
   std::string aside = base;
   for (int n = 2; fs.Exists(aside); ++n) aside = base + "-" + std::to_string(n);

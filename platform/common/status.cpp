@@ -6,21 +6,25 @@
 namespace common {
 
 Status Status::FromErrno(int error, const std::string& what) {
-  std::string message = what + ": " + std::strerror(error);
   switch (error) {
     case ENOSPC:
     case EDQUOT:
-      return NoSpace(std::move(message));
+      return {StatusCode::kNoSpace, what, error};
     case ENOENT:
-      return NotFound(std::move(message));
+      return {StatusCode::kNotFound, what, error};
     case EACCES:
     case EPERM:
-      return PermissionDenied(std::move(message));
+      return {StatusCode::kPermissionDenied, what, error};
     case EISDIR:
-      return NotAFile(std::move(message));
+      return {StatusCode::kNotAFile, what, error};
     default:
-      return IoError(std::move(message));
+      return {StatusCode::kIoError, what, error};
   }
+}
+
+std::string Status::message() const {
+  if (!error_) return message_;
+  return message_ + ": " + std::strerror(*error_);
 }
 
 std::string Status::ToString() const {
@@ -50,7 +54,8 @@ std::string Status::ToString() const {
       name = "Not a file";
       break;
   }
-  return message_.empty() ? std::string(name) : std::string(name) + ": " + message_;
+  const std::string text = message();
+  return text.empty() ? std::string(name) : std::string(name) + ": " + text;
 }
 
 }  // namespace common

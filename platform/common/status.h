@@ -1,6 +1,7 @@
 // A small result type for operations that touch the environment.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -41,23 +42,29 @@ class Status {
   static Status NotAFile(std::string message) {
     return {StatusCode::kNotAFile, std::move(message)};
   }
-  // From an errno value of the call named in `what`.
+  // From an errno value of the call named in `what`: "what: <the system's
+  // reason>".
   static Status FromErrno(int error, const std::string& what);
 
   // The same kind, its message preceded by `context` ("context: message").
   Status Annotated(const std::string& context) const {
-    return {code_, message_.empty() ? context : context + ": " + message_};
+    if (message_.empty() && !error_) return {code_, context};
+    return {code_, context + ": " + message_, error_};
   }
 
   bool ok() const { return code_ == StatusCode::kOk; }
   StatusCode code() const { return code_; }
-  const std::string& message() const { return message_; }
+  std::string message() const;
   // "OK", or "IO error: rename Setting.xml.tmp: No space left on device".
   std::string ToString() const;
 
  private:
-  Status(StatusCode code, std::string message) : code_(code), message_(std::move(message)) {}
+  Status(StatusCode code, std::string message, std::optional<int> error = std::nullopt)
+      : code_(code), error_(error), message_(std::move(message)) {}
   StatusCode code_ = StatusCode::kOk;
+  // The system's reason is looked up only when the message is asked for:
+  // most failures (a file that is not there) are answered and never told.
+  std::optional<int> error_;
   std::string message_;
 };
 

@@ -2,7 +2,6 @@
 // lines of several threads or processes never interleave, and in the file
 // (not in a buffer of ours) when the call returns, or, in a batch, when the
 // batch closes.
-#include <cstdio>
 #include <ctime>
 #include <new>
 #include <string>
@@ -10,6 +9,7 @@
 #include "common/str_conv.h"
 #include "nvcommon/client_log.h"
 #include "nvcommon/log_file.h"
+#include "nvcommon/log_format.h"
 #include "nvcommon/qlm_function.h"
 #include "os/environment.h"
 
@@ -22,14 +22,7 @@ std::string Timestamp() {
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
   localtime_r(&now.tv_sec, &local);
-  char seconds[32] = {};
-  std::strftime(seconds, sizeof seconds, "%Y-%m-%dT%H:%M:%S", &local);
-  const long offsetMinutes = local.tm_gmtoff / 60;
-  const long absolute = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
-  char text[96] = {};
-  std::snprintf(text, sizeof text, "%s.%03ld%c%02ld:%02ld", seconds, now.tv_nsec / 1000000,
-                offsetMinutes < 0 ? '-' : '+', absolute / 60, absolute % 60);
-  return text;
+  return nvcommon::FormatLogTime(local, now.tv_nsec / 1000000);
 }
 
 // One call is one line: a line break inside the text would start a line

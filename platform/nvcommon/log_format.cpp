@@ -1,5 +1,8 @@
 #include "nvcommon/log_format.h"
 
+#include <iterator>
+#include <utility>
+
 #include "common/str_conv.h"
 
 namespace nvcommon {
@@ -14,6 +17,33 @@ std::size_t ArgumentDirectiveLength(std::wstring_view format, std::size_t at) {
   return 0;
 }
 
+// The decimal digits of `number`, a '-' before them when `negative`.
+template <typename Char>
+std::basic_string<Char> DecimalText(unsigned long long number, bool negative) {
+  Char digits[24];
+  Char* first = std::end(digits);
+  do {
+    *--first = static_cast<Char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  if (negative) *--first = '-';
+  return std::basic_string<Char>(first, std::end(digits));
+}
+
+template <typename Char>
+std::basic_string<Char> DecimalText(long long number) {
+  // Through unsigned: the most negative number has no positive twin.
+  const auto magnitude = static_cast<unsigned long long>(number);
+  return DecimalText<Char>(number < 0 ? 0 - magnitude : magnitude, number < 0);
+}
+
+// `number` zero-padded to `width` digits, as "%02ld" writes it.
+void AppendPadded(std::string& text, long number, std::size_t width) {
+  const std::string digits = DecimalText<char>(number);
+  if (digits.size() < width) text.append(width - digits.size(), '0');
+  text += digits;
+}
+
 // A value of the log is cut after this many characters, with its length
 // noted: a long block list at every write and login would bury the rest.
 constexpr std::size_t kLongestLoggedValue = 256;
@@ -24,10 +54,16 @@ void AppendValue(std::wstring& line, const std::wstring& value) {
     return;
   }
   line.append(value, 0, kLongestLoggedValue);
-  line += L"... (" + std::to_wstring(value.size()) + L" characters)";
+  line += L"... (" + DecimalText<wchar_t>(value.size(), false) + L" characters)";
 }
 
 }  // namespace
+
+std::wstring LogArg::Decimal(long long number) { return DecimalText<wchar_t>(number); }
+
+std::wstring LogArg::Decimal(unsigned long long number) {
+  return DecimalText<wchar_t>(number, false);
+}
 
 LogArg::LogArg(const std::string& text) : text_(CStrConv::utf8_2_unicode(text)) {}
 
@@ -56,6 +92,32 @@ std::wstring FormatLogLine(std::wstring_view format, std::initializer_list<LogAr
     at += length;
   }
   return line;
+}
+
+// By hand: strftime and snprintf would cost the first line of a process a
+// first touch of the C library's formatting code.
+std::string FormatLogTime(const std::tm& local, long milliseconds) {
+  std::string text;
+  text.reserve(32);
+  text += DecimalText<char>(static_cast<long long>(local.tm_year) + 1900);  // as %Y: unpadded
+  const std::pair<char, int> fields[] = {{'-', local.tm_mon + 1},
+                                         {'-', local.tm_mday},
+                                         {'T', local.tm_hour},
+                                         {':', local.tm_min},
+                                         {':', local.tm_sec}};
+  for (const auto& [separator, value] : fields) {
+    text += separator;
+    AppendPadded(text, value, 2);
+  }
+  text += '.';
+  AppendPadded(text, milliseconds, 3);
+  const long offsetMinutes = local.tm_gmtoff / 60;
+  const long absolute = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+  text += offsetMinutes < 0 ? '-' : '+';
+  AppendPadded(text, absolute / 60, 2);
+  text += ':';
+  AppendPadded(text, absolute % 60, 2);
+  return text;
 }
 
 }  // namespace nvcommon

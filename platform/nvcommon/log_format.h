@@ -5,6 +5,7 @@
 // past the arguments given, unlike a C variadic format.
 #pragma once
 
+#include <ctime>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -18,17 +19,25 @@ class LogArg {
   LogArg(const wchar_t* text) : text_(text != nullptr ? text : L"") {}
   LogArg(const std::string& text);
   LogArg(const char* text);
-  LogArg(long long number) : text_(std::to_wstring(number)) {}
-  LogArg(int number) : text_(std::to_wstring(number)) {}
-  LogArg(unsigned number) : text_(std::to_wstring(number)) {}
-  LogArg(long number) : text_(std::to_wstring(number)) {}
-  LogArg(unsigned long number) : text_(std::to_wstring(number)) {}
+  LogArg(long long number) : text_(Decimal(number)) {}
+  LogArg(int number) : text_(Decimal(static_cast<long long>(number))) {}
+  LogArg(unsigned number) : text_(Decimal(static_cast<unsigned long long>(number))) {}
+  LogArg(long number) : text_(Decimal(static_cast<long long>(number))) {}
+  LogArg(unsigned long number) : text_(Decimal(static_cast<unsigned long long>(number))) {}
   const std::wstring& text() const { return text_; }
 
  private:
+  // As std::to_wstring writes them, without the wide printf it goes through.
+  static std::wstring Decimal(long long number);
+  static std::wstring Decimal(unsigned long long number);
+
   std::wstring text_;
 };
 
 std::wstring FormatLogLine(std::wstring_view format, std::initializer_list<LogArg> args);
+
+// A line's time, "2026-12-22T16:36:46.123+01:00": `local` as localtime_r
+// gives it (its offset from UTC included) and the milliseconds.
+std::string FormatLogTime(const std::tm& local, long milliseconds);
 
 }  // namespace nvcommon

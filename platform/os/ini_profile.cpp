@@ -123,6 +123,7 @@ Profile::Profile(std::string_view iniText) {
 Profile Profile::Read(const std::string& path) { return Profile(ReadOrEmpty(path)); }
 
 const std::wstring* Profile::Find(std::wstring_view section, std::wstring_view key) const {
+  if (entries_.empty()) return nullptr;  // an absent file: no names to fold
   auto found = entries_.find(NameKey(Trim(section), Trim(key)));
   return found != entries_.end() ? &found->second : nullptr;
 }

@@ -39,4 +39,21 @@ TEST(StatusTest, ReadableFormNamesTheCallAndTheSystemReason) {
             "Not a file: Setting.xml is a folder");
 }
 
+// The system's reason is looked up late; every way to the message still ends with it.
+TEST(StatusTest, ErrnoReasonSurvivesCopiesAndContext) {
+  const Status missing = Status::FromErrno(ENOENT, "open ExtendCfg.ini");
+  EXPECT_EQ(missing.message(), "open ExtendCfg.ini: No such file or directory");
+  const Status copied = missing;
+  EXPECT_EQ(copied.ToString(), "Not found: open ExtendCfg.ini: No such file or directory");
+  EXPECT_EQ(missing.Annotated("profile").message(),
+            "profile: open ExtendCfg.ini: No such file or directory");
+  EXPECT_EQ(missing.Annotated("a").Annotated("b").ToString(),
+            "Not found: b: a: open ExtendCfg.ini: No such file or directory");
+  EXPECT_EQ(Status::FromErrno(0, "write").message(), "write: Success");
+  EXPECT_EQ(Status::FromErrno(EIO, "").message(), ": Input/output error");
+  EXPECT_EQ(Status::FromErrno(EIO, "").Annotated("save").message(), "save: : Input/output error");
+  EXPECT_EQ(Status::IoError("").Annotated("save").message(), "save");
+  EXPECT_EQ(Status::IoError("disk").Annotated("save").message(), "save: disk");
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -311,6 +314,57 @@ TEST(LogFormatTest, LongValuesAreCutWithTheirLength) {
   const std::wstring ids = L"1002" + std::wstring(69996, L',');
   EXPECT_EQ(nvcommon::FormatLogLine(L"SetUserConfig %s : %s", {L"KSBlockUserList", ids}),
             L"SetUserConfig KSBlockUserList : " + ids.substr(0, 256) + L"... (70000 characters)");
+}
+
+TEST(LogFormatTest, NumbersAreWrittenAsToWstringWritesThem) {
+  EXPECT_EQ(nvcommon::FormatLogLine(L"%d %d %d %d", {0, -1, INT_MIN, INT_MAX}),
+            L"0 -1 " + std::to_wstring(INT_MIN) + L" " + std::to_wstring(INT_MAX));
+  EXPECT_EQ(nvcommon::FormatLogLine(L"%d %d", {LLONG_MIN, LLONG_MAX}),
+            std::to_wstring(LLONG_MIN) + L" " + std::to_wstring(LLONG_MAX));
+  EXPECT_EQ(nvcommon::FormatLogLine(L"%d %d %d", {UINT_MAX, ULONG_MAX, 10ul}),
+            std::to_wstring(UINT_MAX) + L" " + std::to_wstring(ULONG_MAX) + L" 10");
+}
+
+// What strftime and snprintf wrote for a line's time.
+std::string TimeAsPrintfWritesIt(const std::tm& local, long milliseconds) {
+  char seconds[32] = {};
+  std::strftime(seconds, sizeof seconds, "%Y-%m-%dT%H:%M:%S", &local);
+  const long offsetMinutes = local.tm_gmtoff / 60;
+  const long absolute = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+  char text[96] = {};
+  std::snprintf(text, sizeof text, "%s.%03ld%c%02ld:%02ld", seconds, milliseconds,
+                offsetMinutes < 0 ? '-' : '+', absolute / 60, absolute % 60);
+  return text;
+}
+
+TEST(LogFormatTest, TimeOfALine) {
+  struct Case {
+    int year, month, day, hour, minute, second;
+    long milliseconds, offsetSeconds;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {2026, 12, 22, 16, 36, 46, 123, 3600, "2026-12-22T16:36:46.123+01:00"},
+      {2026, 1, 2, 3, 4, 5, 7, 0, "2026-01-02T03:04:05.007+00:00"},
+      {1999, 12, 31, 23, 59, 60, 999, -(9 * 3600 + 30 * 60), "1999-12-31T23:59:60.999-09:30"},
+      {2024, 6, 1, 0, 0, 0, 0, 5 * 3600 + 45 * 60, "2024-06-01T00:00:00.000+05:45"},
+      {999, 1, 1, 0, 0, 0, 50, 14 * 3600, "999-01-01T00:00:00.050+14:00"},
+      {12345, 1, 1, 0, 0, 0, 1, -12 * 3600, "12345-01-01T00:00:00.001-12:00"},
+  };
+  for (const Case& c : cases) {
+    std::tm local{};
+    local.tm_year = c.year - 1900;
+    local.tm_mon = c.month - 1;
+    local.tm_mday = c.day;
+    local.tm_hour = c.hour;
+    local.tm_min = c.minute;
+    local.tm_sec = c.second;
+    local.tm_gmtoff = c.offsetSeconds;
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(nvcommon::FormatLogTime(local, c.milliseconds), c.expected);
+    EXPECT_EQ(nvcommon::FormatLogTime(local, c.milliseconds),
+              TimeAsPrintfWritesIt(local, c.milliseconds));
+  }
 }
 
 }  // namespace

@@ -76,4 +76,35 @@ TEST(SettingMapTest, IterationCopyAndMoveKeepEveryEntryOnce) {
   EXPECT_EQ(assigned.begin(), assigned.end());
 }
 
+// Maps that never held a catalogue key, or no longer do, copied, assigned
+// and moved over maps that do, and the other way round.
+TEST(SettingMapTest, MapsWithoutCatalogueKeysCopyAssignAndMove) {
+  SettingMap withPlaces;
+  withPlaces.emplace(L"KSAutoStart", L"1");
+  withPlaces.emplace(L"x", L"2");
+  SettingMap othersOnly;
+  othersOnly.emplace(L"x", L"3");
+  SettingMap emptied;
+  emptied.emplace(L"KSNickBuffer", L"4");
+  emptied.erase(L"KSNickBuffer");
+  for (const SettingMap* from : {&othersOnly, &emptied, &withPlaces}) {
+    const auto expected = Contents(*from);
+    SettingMap copy(*from);
+    EXPECT_EQ(Contents(copy), expected);
+    SettingMap assigned = withPlaces;
+    assigned = *from;
+    EXPECT_EQ(Contents(assigned), expected);
+    EXPECT_EQ(assigned.find(L"KSAutoStart") != assigned.end(), expected.contains(L"KSAutoStart"));
+    SettingMap overEmpty;
+    overEmpty = std::move(copy);
+    EXPECT_EQ(Contents(overEmpty), expected);
+    EXPECT_TRUE(copy.empty());  // NOLINT: left empty, as a hash map is
+    EXPECT_EQ(copy.find(L"KSAutoStart"), copy.end());
+    copy.emplace(L"KSAutoStart", L"again");  // a map moved from takes keys again
+    EXPECT_EQ(copy.find(L"KSAutoStart")->second, L"again");
+    overEmpty.clear();
+    EXPECT_EQ(overEmpty.begin(), overEmpty.end());
+  }
+}
+
 }  // namespace

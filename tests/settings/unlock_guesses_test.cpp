@@ -79,5 +79,40 @@ TEST_F(UnlockGuessesTest, AClockSetBackWaitsTheWholeDelayAndADamagedFileStillWai
   EXPECT_EQ(guesses.WaitBeforeTry(UnlockSecret::kSettingsPassword), 1s);
 }
 
+// Only two whole records, blanks of any kind around them, are read; any
+// other text counts as five wrong tries.
+TEST_F(UnlockGuessesTest, OnlyTwoWholeRecordsAreRead) {
+  struct Case {
+    const char* text;
+    bool read;
+  };
+  const Case cases[] = {
+      {"unlock 0 0\nsettings 0 0\n", true},
+      {"  settings +0 -0\r\n\tunlock 0 0", true},
+      {"unlock 0 0 settings 0 0 \n\n", true},
+      {"unlock 0 0\n", false},
+      {"unlock 0 0\nsettings 0 0\nunlock 0 0\n", false},
+      {"unlock 0 0\nsettings 0 0\nextra", false},
+      {"unlock 0 0\nsettings 0 0\nextra 1", false},
+      {"unlock +-1 0\nsettings 0 0\n", false},
+      {"unlock 99999999999 0\nsettings 0 0\n", false},
+      {"unlock 0 0x\nsettings 0 0\n", false},
+      {"", false},
+  };
+  UnlockGuesses guesses = Make();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    qlm_test::WriteFileText(env.dataDir() / "501" / "UnlockGuesses", c.text);
+    EXPECT_EQ(Wait(guesses), c.read ? 0ms : 1s);
+  }
+}
+
+TEST_F(UnlockGuessesTest, TheFileReadsBackWhatWasWritten) {
+  UnlockGuesses guesses = Make();
+  Wrong(guesses, 7);
+  EXPECT_EQ(qlm_test::ReadFileText(env.dataDir() / "501" / "UnlockGuesses"),
+            "unlock 7 " + std::to_string(now.time_since_epoch() / 1ms) + "\nsettings 0 0\n");
+}
+
 }  // namespace
 }  // namespace settings_test

@@ -28,11 +28,16 @@ struct CatalogueIndex {
     std::size_t length;
   };
 
-  // Two characters of `name` from `at` on, as one number.
+  // Two characters of `name` from `at` on, as one number. Callers check the
+  // length first; inlined at a call with a short literal, GCC still warns of
+  // the reads that check prevents.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
   static constexpr std::uint64_t Pair(const wchar_t* name, std::size_t at) {
     return static_cast<std::uint32_t>(name[at]) |
            static_cast<std::uint64_t>(static_cast<std::uint32_t>(name[at + 1])) << 32;
   }
+#pragma GCC diagnostic pop
   // Only for lengths from minLength to maxLength (minLength is at least 6).
   constexpr std::size_t Slot(const wchar_t* name, std::size_t length) const {
     const std::uint64_t mixed = length ^ Pair(name, 2) * 0xff51afd7ed558ccdULL ^

@@ -102,11 +102,7 @@ TEST(CatalogueTest, PositionsFindExactlyTheCatalogueNames) {
     }
   }
   EXPECT_EQ(position, nvcommon::kCatalogueKeyCount);
-  // An empty name in a longer buffer, as a caller's would be; a literal
-  // L"" makes the compiler warn about reads the length check prevents.
-  std::wstring empty(16, L'K');
-  empty.clear();
-  EXPECT_EQ(nvcommon::CataloguePosition(empty.c_str()), -1);
+  EXPECT_EQ(nvcommon::CataloguePosition(L""), -1);
   EXPECT_EQ(nvcommon::CataloguePosition(L"KSBenchApply0"), -1);
   EXPECT_EQ(nvcommon::CataloguePosition(std::wstring(200, L'K')), -1);
   // The user table's id of a position.

@@ -220,13 +220,16 @@ TEST_F(CrashTest, EveryKilledSaveLeavesTheOldOrTheNewSettings) {
   if (counts.empty()) std::cerr << "strace cannot trace here: random kills only\n";
   const int killsAtCalls = kills;
 
-  // At random moments of a run, start-up and login included.
-  const long span = std::max<long>(clean.duration.count(), 1000);
-  std::uniform_int_distribution<long> moment(0, span);
+  // At random moments of a run, start-up and login included. A run that
+  // ends before its kill tells a shorter length (the clean run may have met
+  // a busy machine): later moments are drawn within that.
+  long span = std::max<long>(clean.duration.count(), 1000);
   for (int round = 0; kills < kWantedKills + 20 && round < 1000; ++round) {
-    const microseconds delay(moment(random));
-    RunAndCheck({}, delay, "killed after " + std::to_string(delay.count()) + " us");
+    const microseconds delay(std::uniform_int_distribution<long>(0, span)(random));
+    const ChildOutcome outcome =
+        RunAndCheck({}, delay, "killed after " + std::to_string(delay.count()) + " us");
     if (HasFailure()) return;
+    if (!outcome.killed) span = std::max<long>(std::min(span, outcome.duration.count()), 1000);
   }
   EXPECT_GE(kills, kWantedKills);
   std::cout << "kills: " << killsAtCalls << " at system calls, " << kills - killsAtCalls

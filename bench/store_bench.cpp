@@ -254,11 +254,12 @@ class Floor {
 
 std::filesystem::path AppFile() { return TheWorld().folders.dataDir() / "Setting.xml"; }
 
-// The registry copy of the logged-in user: the one value file of the hive.
+// The registry copy of the logged-in user: the hive's one file of the value
+// "Setting" (the floors' own copies lie beside it, named "floor-...").
 std::filesystem::path RegistryValueFile() {
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(TheWorld().folders.root() / "registry")) {
-    if (entry.is_regular_file() && entry.path().extension() == ".value") return entry.path();
+    if (entry.is_regular_file() && entry.path().filename() == "Setting.value") return entry.path();
   }
   std::abort();
 }

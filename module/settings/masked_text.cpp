@@ -45,9 +45,8 @@ bool MaskedText::Keep(std::string_view plain) {
 }
 
 void MaskedText::Forget() {
-  // Released, so that the allocator wipes them; clear() would keep them.
-  common::SecretBytes().swap(masked_);
-  common::SecretBytes().swap(pad_);
+  common::Release(masked_);
+  common::Release(pad_);
   kept_ = false;
 }
 

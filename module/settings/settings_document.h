@@ -2,16 +2,15 @@
 // sections, and the text a new document starts from.
 #pragma once
 
+#include <pugixml.hpp>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/secure_wipe.h"
 #include "common/status.h"
 #include "settings/setting_map.h"
-
-#include <pugixml.hpp>
-#include <string_view>
-#include <unordered_map>
 
 class CMarkup;
 

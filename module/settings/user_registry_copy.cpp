@@ -51,9 +51,8 @@ UserRegistryEncoder::UserRegistryEncoder() = default;
 UserRegistryEncoder::~UserRegistryEncoder() { Forget(); }
 
 void UserRegistryEncoder::Forget() {
-  // Released, so that the allocator wipes them; clear() would keep them.
-  common::SecretBytes().swap(masked_);
-  common::SecretBytes().swap(pad_);
+  common::Release(masked_);
+  common::Release(pad_);
   hex_.clear();
   cipher_.reset();
   if (key_) common::WipeMemory(key_->bytes.data(), key_->bytes.size());
@@ -70,8 +69,8 @@ const std::string& UserRegistryEncoder::Encode(std::string_view plain, const Use
   if (!GrowRandomPad(pad_, size)) {
     // Without a pad nothing is kept: the whole text is enciphered.
     hex_ = EncipherToHex(plain, key);
-    common::SecretBytes().swap(masked_);
-    common::SecretBytes().swap(pad_);
+    common::Release(masked_);
+    common::Release(pad_);
     return hex_;
   }
   const std::size_t known = masked_.size();

@@ -13,7 +13,6 @@
 #include "common/secure_wipe.h"
 #include "os/registry.h"
 #include "settings/setting_map.h"
-
 #include "settings/user_settings_key.h"
 
 class CBlowFish;

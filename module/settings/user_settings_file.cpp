@@ -39,9 +39,13 @@ UserSettingsFile::UserSettingsFile(common::FileSystem& fileSystem) : fileSystem_
 
 UserSettingsFile::~UserSettingsFile() { Forget(); }
 
-void UserSettingsFile::Forget() {
+void UserSettingsFile::DropKnownEntries() {
   if (knownEntries_) WipeValues(*knownEntries_);
   knownEntries_.reset();
+}
+
+void UserSettingsFile::Forget() {
+  DropKnownEntries();
   knownText_.Forget();
   knownBytes_.clear();
   knownOwner_.clear();
@@ -50,8 +54,7 @@ void UserSettingsFile::Forget() {
 
 void UserSettingsFile::Know(const std::wstring& path, std::string_view owner, std::string bytes,
                             std::string_view plain) {
-  if (knownEntries_) WipeValues(*knownEntries_);
-  knownEntries_.reset();
+  DropKnownEntries();
   // The text's pad stays for the next text: only a growth draws more.
   if (!knownText_.Keep(plain)) {
     Forget();
@@ -63,8 +66,7 @@ void UserSettingsFile::Know(const std::wstring& path, std::string_view owner, st
 }
 
 void UserSettingsFile::KeepEntries(const std::wstring& path, SettingMap entries) {
-  if (knownEntries_) WipeValues(*knownEntries_);
-  knownEntries_.reset();
+  DropKnownEntries();
   if (path == knownPath_ && !knownBytes_.empty()) {
     knownEntries_ = std::move(entries);
   } else {

@@ -72,6 +72,8 @@ class UserSettingsFile {
   // text `plain`, whose entries are not told yet.
   void Know(const std::wstring& path, std::string_view owner, std::string bytes,
             std::string_view plain);
+  // Wipes the entries kept of the known file and forgets them.
+  void DropKnownEntries();
 
   common::FileSystem& fileSystem_;
   std::optional<UserSettingsKey> cipherKey_;

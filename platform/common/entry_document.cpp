@@ -30,15 +30,22 @@ void AppendCharacterReference(common::SecretBytes& text, unsigned char c) {
 // escapes every control character and the quote instead of '>'.
 enum class Place { kText, kAttribute };
 
-// Without a branch per character, so that a block of them is told at once.
+// Non-zero where the character is written as it is: for one character, or
+// lane by lane for characters side by side. Without a branch per character,
+// so that a block of them is told at once.
+template <Place kPlace, typename Characters>
+auto WrittenAsItIs(Characters c) {
+  const auto plain = (c >= 0x20) & (c < 0x80) & (c != '&') & (c != '<');
+  if constexpr (kPlace == Place::kText) {
+    return (plain & (c != '>')) | (c == '\t') | (c == '\n');
+  } else {
+    return plain & (c != '"');
+  }
+}
+
 template <Place kPlace>
 bool IsWrittenAsItIs(wchar_t c) {
-  const bool printable = (c >= 0x20) & (c < 0x80) & (c != '&') & (c != '<');
-  if constexpr (kPlace == Place::kText) {
-    return (printable & (c != '>')) | (c == '\t') | (c == '\n');
-  } else {
-    return printable & (c != '"');
-  }
+  return WrittenAsItIs<kPlace>(c) != 0;
 }
 
 // Four characters side by side (the width every x86-64 has), compared and
@@ -53,12 +60,7 @@ template <Place kPlace>
 Lanes PlainLanes(const wchar_t* at) {
   Lanes c;
   std::memcpy(&c, at, sizeof c);
-  const Lanes plain = (c >= 0x20) & (c < 0x80) & (c != '&') & (c != '<');
-  if constexpr (kPlace == Place::kText) {
-    return (plain & (c != '>')) | (c == '\t') | (c == '\n');
-  } else {
-    return plain & (c != '"');
-  }
+  return WrittenAsItIs<kPlace>(c);
 }
 
 template <Place kPlace>

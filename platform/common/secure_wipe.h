@@ -52,4 +52,8 @@ inline std::string_view View(const SecretBytes& bytes) {
   return std::string_view(bytes.data(), bytes.size());
 }
 
+// Gives the block of `bytes` back, so that the allocator wipes it; clear()
+// would keep it.
+inline void Release(SecretBytes& bytes) { SecretBytes().swap(bytes); }
+
 }  // namespace common

@@ -36,6 +36,10 @@ class CountingFileSystem final : public common::FileSystem {
   common::Status ReadFile(const std::string& path, std::string& bytes) override {
     return Timed([&] { return real_.ReadFile(path, bytes); });
   }
+  common::Status ReadFileExpecting(const std::string& path, std::size_t size,
+                                   std::string& bytes) override {
+    return Timed([&] { return real_.ReadFileExpecting(path, size, bytes); });
+  }
   bool Exists(const std::string& path) override {
     return Timed([&] { return real_.Exists(path); });
   }

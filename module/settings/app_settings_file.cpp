@@ -2,6 +2,7 @@
 
 #include "common/file_lock.h"
 #include "common/file_system.h"
+#include "common/foreign_folder.h"
 #include "common/markup.h"
 #include "common/str_conv.h"
 #include "nvcommon/qlm_function.h"
@@ -62,6 +63,7 @@ bool AppSettingsFile::Load(SettingMap& settings) {
 
 common::Status AppSettingsFile::Save(const SettingMap& settings, const ChangedKeys& changed) {
   if (path_.empty()) return common::Status::Ok();
+  const common::AskRootOnce askRootOnce;
   common::FileLock lock;
   common::Status status = LockSavesOf(fileSystem_, path_, lock);
   if (status.ok()) status = SaveLocked(settings, changed, lock.folder());
@@ -74,7 +76,7 @@ common::Status AppSettingsFile::Save(const SettingMap& settings, const ChangedKe
 common::Status AppSettingsFile::SaveLocked(const SettingMap& settings, const ChangedKeys& changed,
                                            const common::OpenedFolder& folder) {
   // What is on disk now, read under the lock: the base of the merge.
-  common::Status read = fileSystem_.ReadFile(pathUtf8_, read_);
+  common::Status read = fileSystem_.ReadFileExpecting(pathUtf8_, written_.knownSize(), read_);
   if (read.ok() && written_.Matches(read_) && written_.Splice(settings, changed, text_)) {
     const common::Status status = Write(text_, folder);
     if (status.ok()) {

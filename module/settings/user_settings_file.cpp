@@ -93,7 +93,10 @@ common::Status UserSettingsFile::Read(const std::wstring& path, const UserSettin
     return common::Status::InvalidArgument("no key for the settings file");
   const std::string file = CStrConv::unicode_2_utf8(path);
   std::string bytes;
-  if (common::Status read = fileSystem_.ReadFile(file, bytes); !read.ok()) return read;
+  // Most often it holds what this object last wrote or read there.
+  const std::size_t likely = knownPath_ == path ? knownBytes_.size() : 0;
+  if (common::Status read = fileSystem_.ReadFileExpecting(file, likely, bytes); !read.ok())
+    return read;
   nvcommon::SettingsFileCipher& cipher = CipherFor(key);
   // The very bytes this object wrote or read last, for the same key and
   // owner, hold the text and the entries it kept of them: they need

@@ -9,6 +9,7 @@
 
 #include "common/entry_document.h"
 #include "common/file_lock.h"
+#include "common/foreign_folder.h"
 #include "common/secure_wipe.h"
 #include "common/str_conv.h"
 #include "nvcommon/product_configuration.h"
@@ -76,6 +77,7 @@ std::optional<UserSettingsKey> CQLMSetting::UserKey() {
 // the save right after it, both under the lock of the saves, so that no
 // other process's save can come in between.
 void CQLMSetting::LoadAndSaveUserSettings() {
+  const common::AskRootOnce askRootOnce;
   common::FileLock lock;
   common::Status base = userFile_.LockSaves(userFilePath_, lock);
   StoredEntries stored;
@@ -124,6 +126,7 @@ common::Status CQLMSetting::SaveUserSettings() {
   // Read, merged and written under the lock, so that a save of another
   // process in between can neither be lost nor lose this one. Without the
   // lock the user file is not written; the registry copy still is.
+  const common::AskRootOnce askRootOnce;
   common::FileLock lock;
   common::Status base = userFile_.LockSaves(userFilePath_, lock);
   StoredEntries stored;

@@ -29,6 +29,8 @@ class WrittenDocument {
 
   // Whether `bytes` are the text taken or spliced last.
   bool Matches(std::string_view bytes) const { return known_ && bytes == text_; }
+  // The size of that text; 0 when none is known.
+  std::size_t knownSize() const { return known_ ? text_.size() : 0; }
 
   // The text that saving `settings` over the known text gives: keys in
   // `changed` take their value in memory, the others keep the text's.

@@ -26,6 +26,14 @@ class FileSystem {
   // does with FinalLink::kRefuse: the files read through the seam are the
   // product's own, where a link can only have been planted.
   virtual Status ReadFile(const std::string& path, std::string& bytes) = 0;
+  // As ReadFile, for a file expected to hold `size` bytes (what this process
+  // last wrote or read there): a first read that gives exactly that many and
+  // no more is the whole file, and its kind and size are not asked for.
+  // Anything else is read and checked as ReadFile does.
+  virtual Status ReadFileExpecting(const std::string& path, std::size_t size, std::string& bytes) {
+    (void)size;
+    return ReadFile(path, bytes);
+  }
   virtual bool Exists(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
   // Creates `path` with exactly `mode` (the umask takes nothing), failing
@@ -69,6 +77,11 @@ enum class FinalLink {
 // Corruption, missing rights PermissionDenied, a missing file NotFound.
 // `bytes` is empty unless the result is OK.
 Status ReadRegularFile(const std::string& path, std::string& bytes, FinalLink link);
+// As ReadRegularFile, for a file expected to hold `size` bytes, as
+// FileSystem::ReadFileExpecting reads it. Only a FIFO whose writer gives
+// exactly that many bytes is read as a file, which never blocks either.
+Status ReadRegularFileExpecting(const std::string& path, std::size_t size, std::string& bytes,
+                                FinalLink link);
 
 // Replaces `path` with `bytes` so that a crash at any moment leaves either the
 // old or the new content: a temporary file in the same folder, write, fsync,

@@ -10,13 +10,19 @@
 namespace common {
 namespace {
 
+thread_local std::optional<bool> heldRootAnswer;
+
 std::string WithoutTrailingSlash(const std::string& dir) {
   return dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
 }
 
 }  // namespace
 
-bool RunsAsRoot() { return ::geteuid() == 0; }
+bool RunsAsRoot() { return heldRootAnswer ? *heldRootAnswer : ::geteuid() == 0; }
+
+AskRootOnce::AskRootOnce() : outer_(heldRootAnswer) { heldRootAnswer = RunsAsRoot(); }
+
+AskRootOnce::~AskRootOnce() { heldRootAnswer = outer_; }
 
 OpenedFolder::~OpenedFolder() {
   if (fd_ >= 0) ::close(fd_);

@@ -16,6 +16,21 @@ namespace common {
 // Whether this process needs the care above (its effective uid is 0).
 bool RunsAsRoot();
 
+// While one lives, RunsAsRoot on this thread gives the answer it took when
+// made: the lock and the files of one save ask once, not at each step. A
+// uid changed in the middle of a save would split it between two users
+// whatever was asked.
+class AskRootOnce {
+ public:
+  AskRootOnce();
+  ~AskRootOnce();
+  AskRootOnce(const AskRootOnce&) = delete;
+  AskRootOnce& operator=(const AskRootOnce&) = delete;
+
+ private:
+  std::optional<bool> outer_;  // an enclosing one's answer, which stays
+};
+
 // A folder held open for the *at calls. Opened for a save or by a caller that
 // knows it is root, it remembers whether the process was root, so that the
 // steps made in it do not ask again.

@@ -107,6 +107,10 @@ class PosixFileSystem final : public FileSystem {
     return ReadRegularFile(path, bytes, FinalLink::kRefuse);
   }
 
+  Status ReadFileExpecting(const std::string& path, std::size_t size, std::string& bytes) override {
+    return ReadRegularFileExpecting(path, size, bytes, FinalLink::kRefuse);
+  }
+
   bool Exists(const std::string& path) override {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0;

@@ -27,14 +27,15 @@ Status CheckKind(const struct stat& info, const std::string& path) {
   return Status::Ok();
 }
 
-// Reads to the end straight into `bytes`, refusing more than the limit. A
-// read that stops short at the size fstat told has met the end: a regular
-// file gives less than asked only there. Files of /proc report a size of 0
-// and a file may grow while it is read, so otherwise a read of 0 tells it.
+// Reads to the end straight into `bytes`, after what it holds already,
+// refusing more than the limit. A read that stops short at the size fstat
+// told has met the end: a regular file gives less than asked only there.
+// Files of /proc report a size of 0 and a file may grow while it is read, so
+// otherwise a read of 0 tells it.
 Status ReadAll(int fd, const std::string& path, std::size_t expected, std::string& bytes) {
   constexpr std::size_t kOverLimit = kMaxReadableFileSize + 1;
-  bytes.resize(std::min(std::max<std::size_t>(expected + 1, 4096), kOverLimit));
-  std::size_t filled = 0;
+  std::size_t filled = bytes.size();
+  bytes.resize(std::min(std::max({expected + 1, std::size_t{4096}, filled}), kOverLimit));
   for (;;) {
     if (filled == bytes.size()) {
       if (filled == kOverLimit)
@@ -56,20 +57,56 @@ Status ReadAll(int fd, const std::string& path, std::size_t expected, std::strin
   }
 }
 
+// O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+// It has no effect on the reads of a regular file.
+int OpenForReading(const std::string& path, FinalLink link) {
+  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  if (link == FinalLink::kRefuse) flags |= O_NOFOLLOW;
+  return ::open(path.c_str(), flags);
+}
+
+// The kind and size checked, then the rest read after what `bytes` holds.
+Status CheckAndReadAll(int fd, const std::string& path, std::string& bytes) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return Status::FromErrno(errno, "stat " + path);
+  if (Status kind = CheckKind(info, path); !kind.ok()) return kind;
+  return ReadAll(fd, path, static_cast<std::size_t>(info.st_size), bytes);
+}
+
 }  // namespace
 
 Status ReadRegularFile(const std::string& path, std::string& bytes, FinalLink link) {
   bytes.clear();
-  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-  // It has no effect on the reads of a regular file.
-  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-  if (link == FinalLink::kRefuse) flags |= O_NOFOLLOW;
-  const int fd = ::open(path.c_str(), flags);
+  const int fd = OpenForReading(path, link);
   if (fd < 0) return OpenFailure(errno, link, path);
-  struct stat info {};
-  Status status =
-      ::fstat(fd, &info) == 0 ? CheckKind(info, path) : Status::FromErrno(errno, "stat " + path);
-  if (status.ok()) status = ReadAll(fd, path, static_cast<std::size_t>(info.st_size), bytes);
+  Status status = CheckAndReadAll(fd, path, bytes);
+  ::close(fd);
+  if (!status.ok()) bytes.clear();
+  return status;
+}
+
+Status ReadRegularFileExpecting(const std::string& path, std::size_t size, std::string& bytes,
+                                FinalLink link) {
+  if (size == 0 || size > kMaxReadableFileSize) return ReadRegularFile(path, bytes, link);
+  bytes.clear();
+  const int fd = OpenForReading(path, link);
+  if (fd < 0) return OpenFailure(errno, link, path);
+  // One byte more than expected: a read that stops at the size has met the
+  // end of a regular file. A folder, a device or a FIFO without that many
+  // bytes fails or gives other than that, and is checked as any file is.
+  bytes.resize(size + 1);
+  ssize_t got = -1;
+  do {
+    got = ::read(fd, bytes.data(), bytes.size());
+  } while (got < 0 && errno == EINTR);
+  Status status;
+  if (got >= 0 && static_cast<std::size_t>(got) == size) {
+    bytes.resize(size);
+  } else {
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    // After a failed first read, a file that passes the checks is read again.
+    status = CheckAndReadAll(fd, path, bytes);
+  }
   ::close(fd);
   if (!status.ok()) bytes.clear();
   return status;

@@ -75,6 +75,12 @@ TEST_F(RegularFileReaderTest, SpecialFilesAreRefusedWithoutBlockingOrFillingMemo
     std::string bytes = "stale";
     EXPECT_EQ(common::RealFileSystem().ReadFile(path.string(), bytes).code(), c.refused);
     EXPECT_EQ(common::ReadRegularFile(path.string(), bytes, FinalLink::kRefuse).code(), c.refused);
+    // Expecting the size of the regular file a case stands for changes nothing.
+    for (const std::size_t size : {std::size_t{11}, std::size_t{4096}}) {
+      EXPECT_EQ(common::RealFileSystem().ReadFileExpecting(path.string(), size, bytes).code(),
+                c.refused)
+          << size;
+    }
     const common::Status followed =
         common::ReadRegularFile(path.string(), bytes, FinalLink::kFollow);
     EXPECT_EQ(followed.code(), c.followed) << followed.ToString();
@@ -101,6 +107,24 @@ TEST_F(RegularFileReaderTest, AFileAtTheLimitAndProcFilesAreReadWhole) {
   // Longer than a first guess at its size: the stack is listed near its end.
   ASSERT_TRUE(common::ReadRegularFile("/proc/self/maps", bytes, FinalLink::kFollow).ok());
   EXPECT_NE(bytes.find("[stack]"), std::string::npos) << bytes.size() << " bytes read";
+}
+
+// Whatever size was expected, the whole file comes: the size it has, one
+// byte more or less, none, or one beyond the limit.
+TEST_F(RegularFileReaderTest, AnExpectedSizeGivesTheWholeFileWhateverItsTrueSize) {
+  const std::string content(5000, 'x');
+  WriteFileText(Path("Setting.ncfg"), content);
+  const std::string path = Path("Setting.ncfg").string();
+  for (const std::size_t size :
+       {std::size_t{5000}, std::size_t{4999}, std::size_t{5001}, std::size_t{1}, std::size_t{0},
+        common::kMaxReadableFileSize + 1}) {
+    std::string bytes = "stale";
+    ASSERT_TRUE(common::RealFileSystem().ReadFileExpecting(path, size, bytes).ok()) << size;
+    EXPECT_EQ(bytes, content) << size;
+  }
+  std::string bytes;
+  EXPECT_EQ(common::RealFileSystem().ReadFileExpecting(Path("none").string(), 5000, bytes).code(),
+            StatusCode::kNotFound);
 }
 
 TEST_F(RegularFileReaderTest, AFileWithoutReadRightsIsToldApartFromAMissingOne) {

@@ -58,6 +58,11 @@ class FaultFileSystem final : public common::FileSystem {
     if (auto error = Enter(FsOp::kRead, path)) return Injected(*error, "read " + path);
     return real_.ReadFile(path, bytes);
   }
+  common::Status ReadFileExpecting(const std::string& path, std::size_t size,
+                                   std::string& bytes) override {
+    if (auto error = Enter(FsOp::kRead, path)) return Injected(*error, "read " + path);
+    return real_.ReadFileExpecting(path, size, bytes);
+  }
   bool Exists(const std::string& path) override { return real_.Exists(path); }
   bool IsDirectory(const std::string& path) override { return real_.IsDirectory(path); }
   common::Status CreateNew(const std::string& path, int mode, int& fd) override {

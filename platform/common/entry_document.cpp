@@ -1,5 +1,9 @@
 #include "common/entry_document.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -48,13 +52,50 @@ bool IsWrittenAsItIs(wchar_t c) {
   return WrittenAsItIs<kPlace>(c) != 0;
 }
 
-// Four characters side by side (the width every x86-64 has), compared and
-// narrowed at once; a block is four of them.
+constexpr std::size_t kScanBlock = 16;
+static_assert(sizeof(wchar_t) == sizeof(std::int32_t));
+
+#ifdef __SSE2__
+// Sixteen characters as bytes, by two packing steps that saturate: one from
+// 0x80 up becomes a byte from 0x80 up, one below 0 a byte of 0, so that
+// each byte tells what its character would.
+__m128i Packed(const wchar_t* at) {
+  const auto* wide = reinterpret_cast<const __m128i*>(at);
+  const __m128i low = _mm_packs_epi32(_mm_loadu_si128(wide), _mm_loadu_si128(wide + 1));
+  const __m128i high = _mm_packs_epi32(_mm_loadu_si128(wide + 2), _mm_loadu_si128(wide + 3));
+  return _mm_packus_epi16(low, high);
+}
+
+template <Place kPlace>
+bool BlockIsWrittenAsItIs(const wchar_t* at) {
+  using Bytes = signed char __attribute__((vector_size(16)));
+  const Bytes c = reinterpret_cast<Bytes>(Packed(at));
+  // As signed bytes, those from 0x80 up are below 0x20 too.
+  auto plain = (c >= 0x20) & (c != '&') & (c != '<');
+  if constexpr (kPlace == Place::kText) {
+    plain = (plain & (c != '>')) | (c == '\t') | (c == '\n');
+  } else {
+    plain &= c != '"';
+  }
+  return _mm_movemask_epi8(reinterpret_cast<__m128i>(plain)) == 0xFFFF;
+}
+
+// ASCII characters as their bytes.
+void AppendNarrowed(common::SecretBytes& text, const wchar_t* from, std::size_t count) {
+  const std::size_t start = text.size();
+  text.resize(start + count);
+  char* out = text.data() + start;
+  std::size_t i = 0;
+  for (; i + kScanBlock <= count; i += kScanBlock)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Packed(from + i));
+  for (; i < count; ++i) out[i] = static_cast<char>(from[i]);
+}
+#else
+// Four characters side by side, compared and narrowed at once; a block is
+// four of them.
 constexpr std::size_t kLanes = 4;
-constexpr std::size_t kScanBlock = 4 * kLanes;
 using Lanes = std::int32_t __attribute__((vector_size(kLanes * sizeof(std::int32_t))));
 using LaneBytes = char __attribute__((vector_size(kLanes)));
-static_assert(sizeof(wchar_t) == sizeof(std::int32_t));
 
 template <Place kPlace>
 Lanes PlainLanes(const wchar_t* at) {
@@ -70,7 +111,6 @@ bool BlockIsWrittenAsItIs(const wchar_t* at) {
   return (plain[0] & plain[1] & plain[2] & plain[3]) != 0;
 }
 
-// ASCII characters as their bytes.
 void AppendNarrowed(common::SecretBytes& text, const wchar_t* from, std::size_t count) {
   const std::size_t start = text.size();
   text.resize(start + count);
@@ -84,6 +124,7 @@ void AppendNarrowed(common::SecretBytes& text, const wchar_t* from, std::size_t 
   }
   for (; i < count; ++i) out[i] = static_cast<char>(from[i]);
 }
+#endif
 
 template <Place kPlace>
 void AppendEscapedCharacter(common::SecretBytes& text, wchar_t c) {

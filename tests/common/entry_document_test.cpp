@@ -45,8 +45,10 @@ std::wstring EveryControlCharacter() {
 Entries RunsEndingEverywhere() {
   Entries entries;
   const std::wstring enders[] = {
-      L"&", L"<", L">", L"\"", L"\t", L"\r", L"\x01", L"\u00e9", std::wstring(L"\0z", 2)};
-  for (std::size_t run = 0; run <= 40; ++run) {
+      L"&", L"<", L">", L"\"", L"\t", L"\r", L"\x01", L"\u00e9", std::wstring(L"\0z", 2),
+      // Characters beyond ASCII whose low byte is plain or markup.
+      L"\x7F", L"\x80", L"\xFF", L"\u0126", L"\u013C", L"\u0141", L"\U00010026"};
+  for (std::size_t run = 0; run <= 64; ++run) {
     const std::wstring& ender = enders[run % std::size(enders)];
     entries.emplace_back(L"K" + std::wstring(run, L'k') + ender + L"tail",
                          std::wstring(run, L'v') + ender + std::wstring(run % 19, L'w'));

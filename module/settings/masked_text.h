@@ -23,8 +23,8 @@ class MaskedText {
   bool Keep(std::string_view plain);
   void Forget();
   bool kept() const { return kept_; }
-  // The kept text, into `plain`.
-  void Reveal(common::SecretBytes& plain) const;
+  // Whether `plain` is the kept text, told without unmasking it anywhere.
+  bool Matches(std::string_view plain) const;
 
  private:
   common::SecretBytes pad_;

@@ -56,9 +56,10 @@ struct StoredEntries {
   StoredEntries& operator=(const StoredEntries&) = delete;
   ~StoredEntries();
   SettingMap values;
-  // The deciphered text they were read from, when it is in this version's
-  // form: a save that would write the same text need not write it.
-  common::SecretBytes text;
+  // Whether the deciphered text they were read from (in this version's form)
+  // is the one the user file keeps (UserSettingsFile::HoldsText): a save
+  // that would write the same text need not write it.
+  bool textKept = false;
 };
 
 // `settings` merged over `stored` (the file as another process may have

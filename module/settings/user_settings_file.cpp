@@ -65,6 +65,10 @@ void UserSettingsFile::Know(const std::wstring& path, std::string_view owner, st
   knownBytes_ = std::move(bytes);
 }
 
+bool UserSettingsFile::HoldsText(const std::wstring& path, std::string_view document) const {
+  return path == knownPath_ && knownText_.Matches(document);
+}
+
 void UserSettingsFile::KeepEntries(const std::wstring& path, SettingMap entries) {
   DropKnownEntries();
   if (path == knownPath_ && !knownBytes_.empty()) {
@@ -104,7 +108,7 @@ common::Status UserSettingsFile::Read(const std::wstring& path, const UserSettin
   if (knownEntries_ && knownPath_ == path && knownOwner_ == owner && knownBytes_ == bytes) {
     entries.values = std::move(*knownEntries_);
     knownEntries_.reset();
-    knownText_.Reveal(entries.text);
+    entries.textKept = true;
     return common::Status::Ok();
   }
   common::SecretBytes plain;
@@ -115,7 +119,7 @@ common::Status UserSettingsFile::Read(const std::wstring& path, const UserSettin
       (marked_ == path || fileSystem_.Exists(MigrationMarkFor(path)))) {
     return common::Status::Corruption(file + " is of the first version, after the migration");
   }
-  // Parsed in place, the text changes: what is compared is a copy.
+  // Parsed in place, the text changes: what is kept is a copy.
   common::SecretBytes text;
   if (*form == nvcommon::SettingsFileForm::kBound) text = plain;
   CMarkup doc;
@@ -128,7 +132,7 @@ common::Status UserSettingsFile::Read(const std::wstring& path, const UserSettin
   } else {
     Forget();
   }
-  entries.text = std::move(text);
+  entries.textKept = knownText_.kept();
   return common::Status::Ok();
 }
 

@@ -62,6 +62,8 @@ class UserSettingsFile {
   void KeepEntries(const std::wstring& path, SettingMap entries);
   // Wipes what is kept of the file (at logout).
   void Forget();
+  // Whether `document` is the text of `path` as last written or read.
+  bool HoldsText(const std::wstring& path, std::string_view document) const;
 
  private:
   // The cipher of `key`, made once for every read and save under it.

@@ -154,7 +154,8 @@ common::Status CQLMSetting::SaveUserSettingsOver(const UserSettingsKey& key, Sto
   // The file already holding this very text (a login that changed nothing)
   // is left as it is, and the registry copy is compared before it is
   // rewritten: the copies stay alike without a durable write each.
-  const bool fileCurrent = saved.ok() && !stored.text.empty() && stored.text == document;
+  const bool fileCurrent =
+      saved.ok() && stored.textKept && userFile_.HoldsText(userFilePath_, common::View(document));
   if (saved.ok()) {
     saved = fileCurrent ? common::Status::Ok() : SaveUserFile(key, common::View(document), folder);
     if (saved.ok()) {
@@ -188,7 +189,7 @@ bool CQLMSetting::LoadUserFile(StoredEntries& stored, common::Status& base) {
   if (!read.ok()) {
     if (MustBeLeftAlone(read) && base.ok()) base = read.Annotated("Setting.ncfg is left alone");
     stored.values.clear();
-    stored.text.clear();
+    stored.textKept = false;
     return false;
   }
   TakeUserEntries(stored.values, L"Load user setting from file %s : %s");

@@ -365,6 +365,25 @@ TEST_F(UserPersistenceTest, LoginReadsTheUserFileOnce) {
   EXPECT_EQ(FileEntry(L"KSLastSendFile"), L"/tmp/a");
 }
 
+// A login whose save would write the very text the file holds leaves the
+// file as it is, after a restart (the file parsed) and without one (the
+// entries kept); one change writes it.
+TEST_F(UserPersistenceTest, ALoginThatChangesNothingLeavesTheFileAsItIs) {
+  Login();
+  store().SetUserConfig(L"KSLastSendFile", L"/tmp/a", 0);
+  Logout();
+  qlm_test::FaultFileSystem files;
+  MakeStore(files);
+  Login();
+  EXPECT_EQ(files.RenamesOnto("Setting.ncfg"), 0) << "after a restart";
+  Logout();
+  Login();
+  EXPECT_EQ(files.RenamesOnto("Setting.ncfg"), 0) << "logged in again";
+  store().SetUserConfig(L"KSLastSendFile", L"/tmp/b", 0);
+  EXPECT_EQ(files.RenamesOnto("Setting.ncfg"), 1);
+  EXPECT_EQ(FileEntry(L"KSLastSendFile"), L"/tmp/b");
+}
+
 // Saves that take the file's entries from what they wrote last write the
 // same bytes as saves that parse the file each time: run once as it is,
 // and once with the file sealed anew after every save (its bytes then
@@ -443,7 +462,9 @@ TEST_F(UserPersistenceTest, KeptEntriesServeOnlyTheBytesWritten) {
   auto read = [&](UserSettingsFile& file) {
     StoredEntries stored;
     EXPECT_TRUE(file.Read(path, *key, "501", stored).ok());
-    EXPECT_EQ(common::View(stored.text), common::View(document(stored.values[L"KSLastSendFile"])));
+    EXPECT_TRUE(stored.textKept);
+    EXPECT_TRUE(file.HoldsText(path, common::View(document(stored.values[L"KSLastSendFile"]))));
+    EXPECT_FALSE(file.HoldsText(path, common::View(document(L"another value"))));
     return stored.values[L"KSLastSendFile"];
   };
   save(mine, L"proxy-a");

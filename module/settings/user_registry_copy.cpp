@@ -19,6 +19,23 @@
 namespace {
 
 constexpr std::size_t kBlock = 8;
+constexpr std::size_t kRun = 4 * kBlock;
+
+// Whether a run of the text, masked by `pad`, is what `masked` holds: the
+// differences of its words gathered, without a branch per block.
+bool RunUnchanged(const char* plain, const char* pad, const char* masked) {
+  std::uint64_t differ = 0;
+  for (std::size_t at = 0; at < kRun; at += sizeof(std::uint64_t)) {
+    std::uint64_t p = 0;
+    std::uint64_t q = 0;
+    std::uint64_t m = 0;
+    std::memcpy(&p, plain + at, sizeof p);
+    std::memcpy(&q, pad + at, sizeof q);
+    std::memcpy(&m, masked + at, sizeof m);
+    differ |= p ^ q ^ m;
+  }
+  return differ == 0;
+}
 
 bool IsPlainPart(std::string_view part) {
   return part.find_first_of(std::string_view("\\/\0", 3)) == std::string_view::npos;
@@ -76,20 +93,28 @@ const std::string& UserRegistryEncoder::Encode(std::string_view plain, const Use
   const std::size_t known = masked_.size();
   masked_.resize(size);
   hex_.resize(size * 2);
+  // Runs of whole blocks of the text, known before, pass unchanged at once.
+  const std::size_t runsEnd = std::min(plain.size(), known) / kRun * kRun;
   unsigned char block[kBlock];
   std::uint64_t word = 0;
-  for (std::size_t at = 0; at < size; at += kBlock) {
-    // A block as one word: masked, compared and kept without a loop.
-    word = 0;
-    std::memcpy(&word, plain.data() + at, std::min(kBlock, plain.size() - at));
-    std::uint64_t pad = 0;
-    std::memcpy(&pad, pad_.data() + at, kBlock);
-    const std::uint64_t masked = word ^ pad;
-    if (at < known && std::memcmp(&masked, masked_.data() + at, kBlock) == 0) continue;
-    std::memcpy(masked_.data() + at, &masked, kBlock);
-    std::memcpy(block, &word, kBlock);
-    cipher_->Encrypt(block, kBlock, 0);
-    nvcommon::WriteLowerHex(block, kBlock, hex_.data() + at * 2);
+  for (std::size_t at = 0; at < size;) {
+    if (at < runsEnd && RunUnchanged(plain.data() + at, pad_.data() + at, masked_.data() + at)) {
+      at += kRun;
+      continue;
+    }
+    for (const std::size_t end = std::min(size, at + kRun); at < end; at += kBlock) {
+      // A block as one word: masked, compared and kept without a loop.
+      word = 0;
+      std::memcpy(&word, plain.data() + at, std::min(kBlock, plain.size() - at));
+      std::uint64_t pad = 0;
+      std::memcpy(&pad, pad_.data() + at, kBlock);
+      const std::uint64_t masked = word ^ pad;
+      if (at < known && std::memcmp(&masked, masked_.data() + at, kBlock) == 0) continue;
+      std::memcpy(masked_.data() + at, &masked, kBlock);
+      std::memcpy(block, &word, kBlock);
+      cipher_->Encrypt(block, kBlock, 0);
+      nvcommon::WriteLowerHex(block, kBlock, hex_.data() + at * 2);
+    }
   }
   common::WipeMemory(block, sizeof block);
   common::WipeMemory(&word, sizeof word);

@@ -645,6 +645,7 @@ TEST(UserRegistryCipherTest, KeptTextEncodesAsAWholeEnciphering) {
       {"first block changed", "X" + base.substr(1)},
       {"last block changed", last_block_changed},
       {"same length, middle changed", std::string(base).replace(40, 5, "Bobby")},
+      {"changed across the end of four blocks", std::string(base).replace(31, 2, "##")},
       {"grown by a byte", base + "x"},
       {"grown by blocks", base + std::string(100, 'y')},
       {"shrunk within the last block", base.substr(0, base.size() - 1)},

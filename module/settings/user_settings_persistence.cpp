@@ -21,6 +21,20 @@
 
 namespace {
 
+// Whether a key this process changed has a value other than the stored
+// copy's, or none there: a text composed now then differs from the stored
+// one (or, for values cut at a NUL, is written once more than needed).
+bool ChangedValuesDiffer(const SettingMap& settings, const SettingMap& stored,
+                         const ChangedKeys& changed) {
+  for (const std::wstring& key : changed) {
+    auto mine = settings.find(std::wstring_view(key));
+    auto onDisk = stored.find(std::wstring_view(key));
+    if (mine != settings.end() && (onDisk == stored.end() || onDisk->second != mine->second))
+      return true;
+  }
+  return false;
+}
+
 // Turns `stored` into the entries of the document a save composes over it
 // (as ComposeMergedDocument merges them). False when some entry would not
 // read back as it is.
@@ -154,8 +168,9 @@ common::Status CQLMSetting::SaveUserSettingsOver(const UserSettingsKey& key, Sto
   // The file already holding this very text (a login that changed nothing)
   // is left as it is, and the registry copy is compared before it is
   // rewritten: the copies stay alike without a durable write each.
-  const bool fileCurrent =
-      saved.ok() && stored.textKept && userFile_.HoldsText(userFilePath_, common::View(document));
+  const bool fileCurrent = saved.ok() && stored.textKept &&
+                           !ChangedValuesDiffer(userSettings_, stored.values, userChanged_) &&
+                           userFile_.HoldsText(userFilePath_, common::View(document));
   if (saved.ok()) {
     saved = fileCurrent ? common::Status::Ok() : SaveUserFile(key, common::View(document), folder);
     if (saved.ok()) {

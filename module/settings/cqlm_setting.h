@@ -198,9 +198,9 @@ class CQLMSetting final : public qlm::IQLMSetting,
   bool LoadUserFile(StoredEntries& stored, common::Status& base);
   bool LoadUserRegistry();
   // `document`: the user's settings as SaveUserSettings composed them for
-  // both copies; none when they could not be.
+  // both copies, laid out as `layout` tells.
   common::Status SaveUserFile(const UserSettingsKey& key, std::string_view document,
-                              const common::OpenedFolder& folder);
+                              const common::OpenedFolder& folder, ComposedLayout layout);
   // `mayBeCurrent`: the copy may hold the text already (it is then read
   // and compared rather than rewritten).
   bool SaveUserRegistry(std::optional<std::string_view> document, bool mayBeCurrent);

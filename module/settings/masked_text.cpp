@@ -50,6 +50,13 @@ void MaskedText::Forget() {
   kept_ = false;
 }
 
+void MaskedText::AppendRevealed(std::size_t begin, std::size_t end,
+                                common::SecretBytes& plain) const {
+  const std::size_t at = plain.size();
+  plain.resize(at + (end - begin));
+  Xor(masked_.data() + begin, pad_.data() + begin, plain.data() + at, end - begin);
+}
+
 bool MaskedText::Matches(std::string_view plain) const {
   if (!kept_ || plain.size() != masked_.size()) return false;
   // A word at a time: the kept word is unmasked only in a register.

@@ -23,8 +23,11 @@ class MaskedText {
   bool Keep(std::string_view plain);
   void Forget();
   bool kept() const { return kept_; }
+  std::size_t size() const { return masked_.size(); }
   // Whether `plain` is the kept text, told without unmasking it anywhere.
   bool Matches(std::string_view plain) const;
+  // Appends the bytes [begin, end) of the kept text to `plain`.
+  void AppendRevealed(std::size_t begin, std::size_t end, common::SecretBytes& plain) const;
 
  private:
   common::SecretBytes pad_;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/common_func.h"
@@ -125,12 +126,24 @@ SettingMap MergedOverStored(const SettingMap& stored, const SettingMap& settings
 
 common::Status ComposeMergedDocument(const wchar_t* section, const SettingMap& settings,
                                      const SettingMap& stored, const ChangedKeys& changed,
-                                     common::SecretBytes& text) {
+                                     common::SecretBytes& text, ComposedLayout* layout) {
   std::vector<CommonFunc::EntryText> entries;
   entries.reserve(settings.size());
   for (const auto& [key, value] : settings)
     entries.emplace_back(&key, &MergedValue(key, value, stored, changed));
-  return CommonFunc::ComposeEntryDocument(CStrConv::unicode_2_utf8(section).c_str(), entries, text);
+  std::vector<CommonFunc::EntrySpan> spans;
+  const common::Status composed = CommonFunc::ComposeEntryDocument(
+      CStrConv::unicode_2_utf8(section).c_str(), entries, text, layout ? &spans : nullptr);
+  if (layout == nullptr) return composed;
+  if (!composed.ok() || spans.size() != entries.size()) {
+    layout->Clear();
+    return composed;
+  }
+  // Assigned in place, the keys of the layout before keep their buffers.
+  layout->keys.resize(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) layout->keys[i] = *entries[i].first;
+  layout->spans = std::move(spans);
+  return composed;
 }
 
 bool MustBeLeftAlone(const common::Status& read) {

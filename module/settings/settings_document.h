@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/entry_document.h"
 #include "common/secure_wipe.h"
 #include "common/status.h"
 #include "settings/setting_map.h"
@@ -74,11 +75,25 @@ SettingMap MergedOverStored(const SettingMap& stored, const SettingMap& settings
 SettingMap SetMergedEntries(CMarkup& doc, const wchar_t* section, const SettingMap& settings,
                             const ChangedKeys& changed, std::vector<pugi::xml_node>& set);
 
+// Where the entry of each key lies in a composed text, in the order of the
+// keys (those of the settings composed, each written once).
+struct ComposedLayout {
+  std::vector<std::wstring> keys;
+  std::vector<CommonFunc::EntrySpan> spans;
+  bool known() const { return !keys.empty(); }
+  void Clear() {
+    keys.clear();
+    spans.clear();
+  }
+};
+
 // The text of a new document whose `section` holds `settings` merged over
 // `stored` as MergedOverStored merges them, in the order of `settings`.
+// `layout`, when given, gets where each entry lies, or nothing when some
+// key is not written once (an empty key, or two of one UTF-8 form).
 common::Status ComposeMergedDocument(const wchar_t* section, const SettingMap& settings,
                                      const SettingMap& stored, const ChangedKeys& changed,
-                                     common::SecretBytes& text);
+                                     common::SecretBytes& text, ComposedLayout* layout = nullptr);
 
 // What a file that cannot be read tells its reader to do: a file that the
 // rights refuse, or something that is no file, is not ours to move aside or

@@ -47,6 +47,7 @@ void UserSettingsFile::DropKnownEntries() {
 void UserSettingsFile::Forget() {
   DropKnownEntries();
   knownText_.Forget();
+  knownLayout_.Clear();
   knownBytes_.clear();
   knownOwner_.clear();
   knownPath_.clear();
@@ -55,6 +56,7 @@ void UserSettingsFile::Forget() {
 void UserSettingsFile::Know(const std::wstring& path, std::string_view owner, std::string bytes,
                             std::string_view plain) {
   DropKnownEntries();
+  knownLayout_.Clear();
   // The text's pad stays for the next text: only a growth draws more.
   if (!knownText_.Keep(plain)) {
     Forget();
@@ -157,9 +159,58 @@ void UserSettingsFile::MoveAside(const std::wstring& path) {
   MoveUnreadableFileAside(fileSystem_, path);
 }
 
+common::Status UserSettingsFile::Compose(const std::wstring& path, const SettingMap& settings,
+                                         const StoredEntries& stored, const ChangedKeys& changed,
+                                         common::SecretBytes& document, ComposedLayout& layout) {
+  if (stored.textKept && path == knownPath_ && Splice(settings, stored, changed, document, layout))
+    return common::Status::Ok();
+  return ComposeMergedDocument(kUserSection, settings, stored.values, changed, document, &layout);
+}
+
+bool UserSettingsFile::Splice(const SettingMap& settings, const StoredEntries& stored,
+                              const ChangedKeys& changed, common::SecretBytes& document,
+                              ComposedLayout& layout) const {
+  const ComposedLayout& known = knownLayout_;
+  if (!known.known() || !knownText_.kept() || known.keys.size() != settings.size()) return false;
+  std::size_t i = 0;
+  for (const auto& [key, value] : settings)
+    if (key != known.keys[i++]) return false;
+
+  document.clear();
+  document.reserve(knownText_.size() + knownText_.size() / 8 + 256);
+  layout.keys.resize(known.keys.size());
+  layout.spans.resize(known.spans.size());
+  // The known text is copied in runs: up to `copied`, it is in `document`.
+  std::size_t copied = 0;
+  i = 0;
+  for (const auto& [key, value] : settings) {
+    const CommonFunc::EntrySpan& was = known.spans[i];
+    layout.keys[i] = key;
+    // A key kept from the file holds there the value it had when the
+    // known text was composed; a save composes anew those it changed.
+    if (changed.contains(key) || !stored.values.contains(key)) {
+      knownText_.AppendRevealed(copied, was.begin, document);
+      const std::size_t begin = document.size();
+      CommonFunc::AppendEntryElement(document, key, value);
+      layout.spans[i] = {begin, document.size()};
+      copied = was.end;
+    } else {
+      const std::size_t at = document.size() + (was.begin - copied);
+      layout.spans[i] = {at, at + (was.end - was.begin)};
+    }
+    ++i;
+  }
+  knownText_.AppendRevealed(copied, knownText_.size(), document);
+  if (document.size() > common::kMaxReadableFileSize) {
+    document.clear();
+    return false;  // composed whole, which tells why
+  }
+  return true;
+}
+
 common::Status UserSettingsFile::Save(const std::wstring& path, const UserSettingsKey& key,
                                       std::string_view owner, std::string_view document,
-                                      const common::OpenedFolder& folder) {
+                                      const common::OpenedFolder& folder, ComposedLayout layout) {
   common::Status status;
   std::optional<std::string> sealed;
   if (key.length < static_cast<int>(nvcommon::kAesKeySize)) {
@@ -176,6 +227,7 @@ common::Status UserSettingsFile::Save(const std::wstring& path, const UserSettin
     if (status.ok()) {
       swept_ = path;
       Know(path, owner, std::move(*sealed), document);
+      if (knownText_.kept()) knownLayout_ = std::move(layout);
     } else {
       // What the file holds now is not known.
       Forget();

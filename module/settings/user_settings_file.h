@@ -12,6 +12,7 @@
 #include "common/status.h"
 #include "settings/masked_text.h"
 #include "settings/setting_map.h"
+#include "settings/settings_document.h"
 #include "settings/user_settings_key.h"
 
 namespace common {
@@ -21,8 +22,6 @@ class FileSystem;
 namespace nvcommon {
 class SettingsFileCipher;
 }
-
-struct StoredEntries;
 
 class UserSettingsFile {
  public:
@@ -49,12 +48,21 @@ class UserSettingsFile {
   common::Status LockSaves(const std::wstring& path, common::FileLock& lock);
   // Keeps a file that cannot be read under another name (see unreadable_file.h).
   void MoveAside(const std::wstring& path);
-  // Writes `document` (the plain text) sealed for `owner`, through `folder`
-  // when it is the file's (the one the save lock holds open). Logs the cause
-  // of a failure with its code.
+  // The text of a save of `settings` over `stored`, as ComposeMergedDocument
+  // composes it in section "User", with its layout. Over the text this
+  // object wrote last (stored.textKept, its layout known), only the entries
+  // of keys in `changed` or missing from `stored` are composed; the others
+  // are that text's own.
+  common::Status Compose(const std::wstring& path, const SettingMap& settings,
+                         const StoredEntries& stored, const ChangedKeys& changed,
+                         common::SecretBytes& document, ComposedLayout& layout);
+  // Writes `document` (the plain text, laid out as `layout` tells when known)
+  // sealed for `owner`, through `folder` when it is the file's (the one the
+  // save lock holds open). Logs the cause of a failure with its code.
   common::Status Save(const std::wstring& path, const UserSettingsKey& key, std::string_view owner,
                       std::string_view document,
-                      const common::OpenedFolder& folder = common::OpenedFolder());
+                      const common::OpenedFolder& folder = common::OpenedFolder(),
+                      ComposedLayout layout = {});
   // Tells the entries of `path` as last saved or read, for the next Read
   // to give them back without parsing the file again while it holds the
   // very bytes this object wrote or read last. They must be what a parse
@@ -76,6 +84,9 @@ class UserSettingsFile {
             std::string_view plain);
   // Wipes the entries kept of the known file and forgets them.
   void DropKnownEntries();
+  // Compose over the known text, when it has the keys of `settings` in order.
+  bool Splice(const SettingMap& settings, const StoredEntries& stored, const ChangedKeys& changed,
+              common::SecretBytes& document, ComposedLayout& layout) const;
 
   common::FileSystem& fileSystem_;
   std::optional<UserSettingsKey> cipherKey_;
@@ -90,5 +101,6 @@ class UserSettingsFile {
   std::string knownOwner_;
   std::string knownBytes_;
   MaskedText knownText_;
+  ComposedLayout knownLayout_;  // when this object composed the text
   std::optional<SettingMap> knownEntries_;
 };

@@ -162,8 +162,9 @@ common::Status CQLMSetting::SaveUserSettingsOver(const UserSettingsKey& key, Sto
   // document, so that what no longer belongs to the user's settings
   // (entries of keys not read back at login) goes.
   common::SecretBytes document;
+  ComposedLayout layout;
   const common::Status composed =
-      ComposeMergedDocument(kUserSection, userSettings_, stored.values, userChanged_, document);
+      userFile_.Compose(userFilePath_, userSettings_, stored, userChanged_, document, layout);
   if (saved.ok()) saved = composed;
   // The file already holding this very text (a login that changed nothing)
   // is left as it is, and the registry copy is compared before it is
@@ -172,7 +173,8 @@ common::Status CQLMSetting::SaveUserSettingsOver(const UserSettingsKey& key, Sto
                            !ChangedValuesDiffer(userSettings_, stored.values, userChanged_) &&
                            userFile_.HoldsText(userFilePath_, common::View(document));
   if (saved.ok()) {
-    saved = fileCurrent ? common::Status::Ok() : SaveUserFile(key, common::View(document), folder);
+    saved = fileCurrent ? common::Status::Ok()
+                        : SaveUserFile(key, common::View(document), folder, std::move(layout));
     if (saved.ok()) {
       // The next save then merges over these without parsing the file,
       // while it holds what was written here.
@@ -213,8 +215,9 @@ bool CQLMSetting::LoadUserFile(StoredEntries& stored, common::Status& base) {
 }
 
 common::Status CQLMSetting::SaveUserFile(const UserSettingsKey& key, std::string_view document,
-                                         const common::OpenedFolder& folder) {
-  return userFile_.Save(userFilePath_, key, userOwner_, document, folder);
+                                         const common::OpenedFolder& folder,
+                                         ComposedLayout layout) {
+  return userFile_.Save(userFilePath_, key, userOwner_, document, folder, std::move(layout));
 }
 
 std::optional<UserSettingsKey> CQLMSetting::MakeUserKey() {

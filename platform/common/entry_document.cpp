@@ -170,9 +170,23 @@ bool ComesBackAsItIs(std::wstring_view text) {
   });
 }
 
+void AppendEntryElement(common::SecretBytes& text, std::wstring_view key, std::wstring_view value) {
+  Append(text, "    <Entry name=\"");
+  AppendEscaped<Place::kAttribute>(text, key);
+  Append(text, "\"");
+  if (value.empty()) {
+    Append(text, "/>\n");
+    return;
+  }
+  Append(text, ">");
+  AppendEscaped<Place::kText>(text, value);
+  Append(text, "</Entry>\n");
+}
+
 common::Status ComposeEntryDocument(const char* section, std::span<const EntryText> entries,
-                                    common::SecretBytes& text) {
+                                    common::SecretBytes& text, std::vector<EntrySpan>* spans) {
   text.clear();
+  if (spans != nullptr) spans->clear();
   // A key met again sets the entry of its first place, as SetEntries does.
   // Keys are told apart by their UTF-8 form; for keys of proper Unicode
   // without a NUL that is the wide form's, which needs no conversion.
@@ -215,19 +229,14 @@ common::Status ComposeEntryDocument(const char* section, std::span<const EntryTe
     return common::Status::Ok();
   }
   Append(text, ">\n");
+  if (spans != nullptr) spans->reserve(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) {
-    Append(text, "    <Entry name=\"");
-    AppendEscaped<Place::kAttribute>(text, *order[i]->first);
-    Append(text, "\"");
-    if (valueAt[i]->empty()) {
-      Append(text, "/>\n");
-      continue;
-    }
-    Append(text, ">");
-    AppendEscaped<Place::kText>(text, *valueAt[i]);
-    Append(text, "</Entry>\n");
+    const std::size_t begin = text.size();
+    AppendEntryElement(text, *order[i]->first, *valueAt[i]);
+    if (spans != nullptr) spans->push_back({begin, text.size()});
     if (text.size() > common::kMaxReadableFileSize) {
       text.clear();
+      if (spans != nullptr) spans->clear();
       return common::Status::IoError("the document could not be written out whole");
     }
   }
@@ -236,6 +245,7 @@ common::Status ComposeEntryDocument(const char* section, std::span<const EntryTe
   Append(text, ">\n</Settings>\n");
   if (text.size() > common::kMaxReadableFileSize) {
     text.clear();
+    if (spans != nullptr) spans->clear();
     return common::Status::IoError("the document could not be written out whole");
   }
   return common::Status::Ok();

@@ -139,10 +139,10 @@ std::optional<std::wstring> CQLMSetting::InstallationOverride(nvcommon::SettingF
 void CQLMSetting::TakeStartupStateFromSystem() {
   int registryFlag = 0;
   CNVStartHelper::GetAutoStartReg(registryFlag);
-  const bool serviceStartsApp =
-      CNVStartHelper::IsServiceRegisted() && CNVStartHelper::GetServiceAutoStartApp();
+  const bool serviceRegistered = CNVStartHelper::IsServiceRegisted();
+  const bool serviceStartsApp = serviceRegistered && CNVStartHelper::GetServiceAutoStartApp();
   const int autoStart = (serviceStartsApp || registryFlag != 0) ? 1 : 0;
-  const int serviceRun = CNVStartHelper::IsServiceRegisted() ? 1 : 0;
+  const int serviceRun = serviceRegistered ? 1 : 0;
   // What the system does now is what the file must show at its next save.
   PutAppSetting(nvcommon::AppKeyName(AppKey::KSAutoStart), autoStart ? L"1" : L"0");
   PutAppSetting(nvcommon::AppKeyName(AppKey::KSServiceRun), serviceRun ? L"1" : L"0");

@@ -352,8 +352,9 @@ TEST_F(UserPersistenceTest, UserOverridesReachTheFileWithTheNextSave) {
 }
 
 // The save right after the load is merged over what the load read, under
-// the same lock: a login reads the user file once.
-TEST_F(UserPersistenceTest, LoginReadsTheUserFileOnce) {
+// the same lock: a login reads the user file once, and writes it only when
+// its text changes.
+TEST_F(UserPersistenceTest, LoginReadsTheUserFileOnceAndWritesItOnlyForAChange) {
   Login();
   store().SetUserConfig(L"KSLastSendFile", L"/tmp/a", 0);
   Logout();
@@ -363,18 +364,9 @@ TEST_F(UserPersistenceTest, LoginReadsTheUserFileOnce) {
   EXPECT_EQ(files.Calls(qlm_test::FsOp::kRead), 1);
   EXPECT_EQ(User(L"KSLastSendFile"), L"/tmp/a");
   EXPECT_EQ(FileEntry(L"KSLastSendFile"), L"/tmp/a");
-}
-
-// A login whose save would write the very text the file holds leaves the
-// file as it is, after a restart (the file parsed) and without one (the
-// entries kept); one change writes it.
-TEST_F(UserPersistenceTest, ALoginThatChangesNothingLeavesTheFileAsItIs) {
-  Login();
-  store().SetUserConfig(L"KSLastSendFile", L"/tmp/a", 0);
-  Logout();
-  qlm_test::FaultFileSystem files;
-  MakeStore(files);
-  Login();
+  // Its save would write the very text the file holds: the file stays as
+  // it is, after a restart (the file parsed) and without one (the entries
+  // kept); one change writes it.
   EXPECT_EQ(files.RenamesOnto("Setting.ncfg"), 0) << "after a restart";
   Logout();
   Login();

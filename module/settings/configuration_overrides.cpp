@@ -146,6 +146,8 @@ void CQLMSetting::TakeStartupStateFromSystem() {
   // What the system does now is what the file must show at its next save.
   PutAppSetting(nvcommon::AppKeyName(AppKey::KSAutoStart), autoStart ? L"1" : L"0");
   PutAppSetting(nvcommon::AppKeyName(AppKey::KSServiceRun), serviceRun ? L"1" : L"0");
-  PutAppSetting(nvcommon::AppKeyName(AppKey::KSAppStartUpMode),
-                std::to_wstring(autoStart) + std::to_wstring(serviceRun));
+  // Two digits, not std::to_wstring: its wide printf would cost start-up
+  // the first touch of that code.
+  const wchar_t mode[] = {autoStart ? L'1' : L'0', serviceRun ? L'1' : L'0', L'\0'};
+  PutAppSetting(nvcommon::AppKeyName(AppKey::KSAppStartUpMode), mode);
 }

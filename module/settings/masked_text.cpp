@@ -58,19 +58,6 @@ void MaskedText::AppendRevealed(std::size_t begin, std::size_t end,
 }
 
 bool MaskedText::Matches(std::string_view plain) const {
-  if (!kept_ || plain.size() != masked_.size()) return false;
-  // A word at a time: the kept word is unmasked only in a register.
-  std::size_t i = 0;
-  for (; i + sizeof(std::uint64_t) <= plain.size(); i += sizeof(std::uint64_t)) {
-    std::uint64_t masked = 0;
-    std::uint64_t pad = 0;
-    std::uint64_t word = 0;
-    std::memcpy(&masked, masked_.data() + i, sizeof masked);
-    std::memcpy(&pad, pad_.data() + i, sizeof pad);
-    std::memcpy(&word, plain.data() + i, sizeof word);
-    if ((masked ^ pad) != word) return false;
-  }
-  for (; i < plain.size(); ++i)
-    if ((masked_[i] ^ pad_[i]) != plain[i]) return false;
-  return true;
+  return kept_ && plain.size() == masked_.size() &&
+         MasksTo(plain.data(), pad_.data(), masked_.data(), plain.size());
 }

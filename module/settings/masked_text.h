@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "common/secure_wipe.h"
@@ -11,6 +13,24 @@
 // Makes `pad` cover `size` bytes with random ones; what it covered stays
 // as it was. False when the random source fails.
 bool GrowRandomPad(common::SecretBytes& pad, std::size_t size);
+
+// Whether `size` bytes of `plain` XOR `pad` are those of `masked`, told a
+// word at a time: a masked word is unmasked only in a register.
+inline bool MasksTo(const char* plain, const char* pad, const char* masked, std::size_t size) {
+  std::size_t i = 0;
+  for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
+    std::uint64_t p = 0;
+    std::uint64_t q = 0;
+    std::uint64_t m = 0;
+    std::memcpy(&p, plain + i, sizeof p);
+    std::memcpy(&q, pad + i, sizeof q);
+    std::memcpy(&m, masked + i, sizeof m);
+    if ((p ^ q) != m) return false;
+  }
+  for (; i < size; ++i)
+    if ((plain[i] ^ pad[i]) != masked[i]) return false;
+  return true;
+}
 
 class MaskedText {
  public:

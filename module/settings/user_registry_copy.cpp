@@ -21,22 +21,6 @@ namespace {
 constexpr std::size_t kBlock = 8;
 constexpr std::size_t kRun = 4 * kBlock;
 
-// Whether a run of the text, masked by `pad`, is what `masked` holds: the
-// differences of its words gathered, without a branch per block.
-bool RunUnchanged(const char* plain, const char* pad, const char* masked) {
-  std::uint64_t differ = 0;
-  for (std::size_t at = 0; at < kRun; at += sizeof(std::uint64_t)) {
-    std::uint64_t p = 0;
-    std::uint64_t q = 0;
-    std::uint64_t m = 0;
-    std::memcpy(&p, plain + at, sizeof p);
-    std::memcpy(&q, pad + at, sizeof q);
-    std::memcpy(&m, masked + at, sizeof m);
-    differ |= p ^ q ^ m;
-  }
-  return differ == 0;
-}
-
 bool IsPlainPart(std::string_view part) {
   return part.find_first_of(std::string_view("\\/\0", 3)) == std::string_view::npos;
 }
@@ -98,7 +82,7 @@ const std::string& UserRegistryEncoder::Encode(std::string_view plain, const Use
   unsigned char block[kBlock];
   std::uint64_t word = 0;
   for (std::size_t at = 0; at < size;) {
-    if (at < runsEnd && RunUnchanged(plain.data() + at, pad_.data() + at, masked_.data() + at)) {
+    if (at < runsEnd && MasksTo(plain.data() + at, pad_.data() + at, masked_.data() + at, kRun)) {
       at += kRun;
       continue;
     }

@@ -93,12 +93,14 @@ void CQLMSetting::ApplyProxyPresetFile() {
       refused(L"Pwd", AppKey::KSProxyPasswd, password))
     return;
 
-  SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyUseProxy), std::to_wstring(useProxy).c_str(), 0);
+  SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyUseProxy),
+               common::DecimalText<wchar_t>(useProxy).c_str(), 0);
   SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyType), http ? L"1" : socks ? L"2" : L"0", 0);
   SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyHost), server.c_str(), 0);
-  SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyPort), std::to_wstring(port).c_str(), 0);
-  SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyNeedAuth), std::to_wstring(authorize).c_str(),
-               0);
+  SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyPort),
+               common::DecimalText<wchar_t>(port).c_str(), 0);
+  SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyNeedAuth),
+               common::DecimalText<wchar_t>(authorize).c_str(), 0);
   SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyUsername), user.c_str(), 0);
   SetAppConfig(nvcommon::AppKeyName(AppKey::KSProxyPasswd), password.c_str(), 0);
 }
@@ -146,8 +148,6 @@ void CQLMSetting::TakeStartupStateFromSystem() {
   // What the system does now is what the file must show at its next save.
   PutAppSetting(nvcommon::AppKeyName(AppKey::KSAutoStart), autoStart ? L"1" : L"0");
   PutAppSetting(nvcommon::AppKeyName(AppKey::KSServiceRun), serviceRun ? L"1" : L"0");
-  // Two digits, not std::to_wstring: its wide printf would cost start-up
-  // the first touch of that code.
-  const wchar_t mode[] = {autoStart ? L'1' : L'0', serviceRun ? L'1' : L'0', L'\0'};
-  PutAppSetting(nvcommon::AppKeyName(AppKey::KSAppStartUpMode), mode);
+  PutAppSetting(nvcommon::AppKeyName(AppKey::KSAppStartUpMode),
+                common::DecimalText<wchar_t>(autoStart) + common::DecimalText<wchar_t>(serviceRun));
 }

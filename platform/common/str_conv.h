@@ -14,6 +14,29 @@ class CStrConv {
 
 namespace common {
 
+// The decimal digits of `number`, a '-' before them when `negative`: what
+// std::to_string and std::to_wstring write, without the printf the wide one
+// goes through (code a host may not have touched, paid in page faults).
+template <typename Char>
+std::basic_string<Char> DecimalText(unsigned long long number, bool negative) {
+  Char digits[24];
+  Char* first = digits + sizeof digits / sizeof digits[0];
+  Char* const last = first;
+  do {
+    *--first = static_cast<Char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  if (negative) *--first = '-';
+  return std::basic_string<Char>(first, last);
+}
+
+template <typename Char>
+std::basic_string<Char> DecimalText(long long number) {
+  // Through unsigned: the most negative number has no positive twin.
+  const auto magnitude = static_cast<unsigned long long>(number);
+  return DecimalText<Char>(number < 0 ? 0 - magnitude : magnitude, number < 0);
+}
+
 // Appends the UTF-8 form of `text` to `out` (a container of char), invalid
 // characters replaced as unicode_2_utf8 does, with no text of its own in
 // between: a secret goes only where the caller keeps it.

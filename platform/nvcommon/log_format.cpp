@@ -1,6 +1,5 @@
 #include "nvcommon/log_format.h"
 
-#include <iterator>
 #include <utility>
 
 #include "common/str_conv.h"
@@ -17,25 +16,7 @@ std::size_t ArgumentDirectiveLength(std::wstring_view format, std::size_t at) {
   return 0;
 }
 
-// The decimal digits of `number`, a '-' before them when `negative`.
-template <typename Char>
-std::basic_string<Char> DecimalText(unsigned long long number, bool negative) {
-  Char digits[24];
-  Char* first = std::end(digits);
-  do {
-    *--first = static_cast<Char>('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  if (negative) *--first = '-';
-  return std::basic_string<Char>(first, std::end(digits));
-}
-
-template <typename Char>
-std::basic_string<Char> DecimalText(long long number) {
-  // Through unsigned: the most negative number has no positive twin.
-  const auto magnitude = static_cast<unsigned long long>(number);
-  return DecimalText<Char>(number < 0 ? 0 - magnitude : magnitude, number < 0);
-}
+using common::DecimalText;
 
 // `number` zero-padded to `width` digits, as "%02ld" writes it.
 void AppendPadded(std::string& text, long number, std::size_t width) {
